@@ -1,0 +1,594 @@
+#!/usr/bin/python3
+"""Render every picture of K.Velta and the look previews.
+
+Usage: render.py REPO_ROOT
+
+Writes app/res/*.bmp, app/res/kvelta.ico, resource/*.png and
+docs/previews/*.png.  All geometry the program relies on is in the tables
+at the top of this file; see art/README.md for where the program draws its
+own texts.
+"""
+
+import math
+import os
+import sys
+
+from PIL import Image, ImageChops, ImageDraw
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from kvart import (KEY, binary_rrect, blur, clean, ellipse, font, hgrad,  # noqa: E402
+                   line_mask, mix, mul, new, noise_streaks, apply_noise, paint,
+                   polygon, ramp, rgba, rrect, save_bmp, save_ico, save_png,
+                   scale, shift, sub, text_mask, text_width, vgrad)
+
+# ====================================================================== geometry
+# Everything the program's code is written against.
+
+MAIN_H = 347
+CORNER = 10                 # corner radius of the windows (keyed out)
+DIALOG_W, DIALOG_H = 414, 192
+SHADOW_PAD = 16             # shadow pictures: owner size + this, right and below
+
+LAYOUTS = {
+    # W: background width; bar_end: right end of the bar row (Part 1.5);
+    # phase_x: phase.png left; title_x: "(Phase)" label left; close_x.
+    "large": dict(W=800, bar_end=685, phase_x=722, title_x=720, close_x=748,
+                  bar="01", figure="big_figure01.png", line_avg="line03.png",
+                  line_pm="line04.png", shadow="tbg_00_shadow.png",
+                  bmp="background_large.bmp"),
+    "medium": dict(W=680, bar_end=565, phase_x=607, title_x=604, close_x=628,
+                   bar="02", figure="big_figure.png", line_avg="line01.png",
+                   line_pm="line02.png", shadow="tbg_01_shadow.png",
+                   bmp="background_medium.bmp"),
+    "small": dict(W=415, bar_end=299, phase_x=342, title_x=339, close_x=365,
+                  bar="02", figure="big_figure02.png", line_avg="line01_s.png",
+                  line_pm="line02_s.png", shadow="tbg_02_shadow.png",
+                  bmp="background_small.bmp"),
+}
+
+BAR_TOP = 75                # bars stand at top 75 (Part 1.5)
+BAR_H = 184                 # bar picture rows; level 97 = average
+CAP_H = 10
+# bar pictures: width and the opaque body columns (inclusive); the number
+# label sits 4 px right of the bar's left edge, so bodies centre on x + 10.5
+BARS = {"01": dict(w=20, c0=4, c1=16), "02": dict(w=21, c0=1, c1=19)}
+WIDEST_BAR = 21
+LINE_END_PAD = 8            # scale lines run past the last bar by this much
+AVG_LINE_XY = (55, 162)
+PM_LINE_XY = [(57, 135), (55, 192)]
+FIGURE_XY = (53, 68)
+FIGURE_H = 196              # to y 263; axis baseline at y 259
+BASELINE_Y = 259
+TEMP_XY = (26, 66)
+PHASE_Y = 250
+CLOSE_Y = 15
+CLOSE_SIZE = 24
+RADIO_W, RADIO_H = 24, 18   # caption starts 24 px right of the left edge
+RADIO_CIRCLE = (8, 2, 22, 16)
+OK_XY = (150, 140)
+OK_W, OK_H = 96, 28
+WARN_PIC_XY = (20, 20)
+WARN_PIC_W, WARN_PIC_H = 116, 152
+
+
+def line_width(lay):
+    return lay["bar_end"] + WIDEST_BAR + LINE_END_PAD - AVG_LINE_XY[0]
+
+
+def figure_width(lay):
+    return lay["phase_x"] - FIGURE_XY[0]
+
+
+# ====================================================================== palette
+
+TEAL = (40, 255, 213)           # AVG colour
+CYAN = (119, 255, 255)          # selected caption
+CYAN_GLOW = (39, 96, 185)
+HOVER = (75, 203, 254)          # button hover text colour
+RED = (241, 43, 40)             # warning title
+AXIS = (118, 130, 142)
+EDGE = (7, 8, 10)
+
+# bar colour by level (pixels above the bar's bottom); 97 is the average
+BAR_STOPS = [
+    (0, (26, 40, 150)),
+    (40, (32, 78, 228)),
+    (70, (38, 140, 255)),
+    (86, (40, 208, 246)),
+    (97, (40, 255, 213)),
+    (107, (150, 255, 96)),
+    (119, (255, 226, 44)),
+    (134, (255, 150, 32)),
+    (160, (255, 84, 36)),
+    (184, (236, 30, 52)),
+]
+
+
+# ====================================================================== parts
+
+def bevel_frame(img, w, h, r):
+    """Dark outline on the binary edge, then a lit bevel inside it."""
+    outer = rrect(w, h, (0, 0, w, h), r)
+    in1 = rrect(w, h, (1, 1, w - 1, h - 1), r - 1)
+    in2 = rrect(w, h, (2, 2, w - 2, h - 2), r - 2)
+    in3 = rrect(w, h, (3, 3, w - 3, h - 3), r - 3)
+    # the outline: everything of the shape outside in1 (binary edge included)
+    full = Image.new("L", (w, h), 255)
+    paint(img, sub(full, in1), EDGE)
+    bevel = vgrad(w, h, [(0, (132, 139, 148)), (40, (92, 97, 105)),
+                         (h - 40, (52, 55, 60)), (h, (36, 38, 42))])
+    paint(img, sub(in1, in2), bevel)
+    paint(img, sub(in2, in3), (0, 0, 0, 70))
+
+
+def recess(img, box, r, fill_stops, lip=1.0, shadow=150):
+    """A recessed well: lip dark above / light below, fill, inner shadow."""
+    w, h = img.size
+    x0, y0, x1, y1 = box
+    lipm = rrect(w, h, (x0 - 1, y0 - 1, x1 + 1, y1 + 1), r + 1)
+    lipg = vgrad(w, h, [(y0 - 1, (8, 9, 11)), (y0 + (y1 - y0) * 0.5, (30, 32, 36)),
+                        (y1 + 1, (92, 98, 107))])
+    paint(img, lipm, lipg, lip)
+    well = rrect(w, h, box, r)
+    paint(img, well, vgrad(w, h, fill_stops))
+    inv = Image.eval(well, lambda v: 255 - v)
+    sh = mul(blur(shift(inv, 0, 2), 2.0), well)
+    paint(img, sh, (0, 0, 0, shadow))
+
+
+def emblem(s):
+    """The K.Velta emblem: a small instrument tile with three bars standing
+    on the bar colour scale, and the average line."""
+    u = s / 32.0
+    e = max(1.0, 0.4 * u)            # outline width in pixels
+    img = new(s, s)
+    tile = rrect(s, s, (0.5 * u, 0.5 * u, 31.5 * u, 31.5 * u), 6.5 * u)
+    paint(img, tile, EDGE)
+    face = rrect(s, s, (0.5 * u + e, 0.5 * u + e, 31.5 * u - e, 31.5 * u - e), 6.5 * u - e)
+    paint(img, face, vgrad(s, s, [(0, (104, 110, 120)), (s * 0.5, (62, 66, 73)), (s, (34, 36, 41))]))
+    if s >= 32:
+        inner = rrect(s, s, (0.5 * u + 2 * e, 0.5 * u + 2 * e, 31.5 * u - 2 * e, 31.5 * u - 2 * e),
+                      6.5 * u - 2 * e)
+        paint(img, sub(face, inner), (255, 255, 255), 0.18)
+    sx0, sy0, sx1, sy1 = 5 * u, 5 * u, 27 * u, 27 * u
+    scr = rrect(s, s, (sx0 - e, sy0 - e, sx1 + e, sy1 + e), 2.5 * u + e)
+    paint(img, scr, vgrad(s, s, [(sy0, (8, 9, 11)), (sy1, (120, 126, 136))]))
+    scr = rrect(s, s, (sx0, sy0, sx1, sy1), 2.5 * u)
+    paint(img, scr, vgrad(s, s, [(sy0, (6, 8, 10)), (sy1, (18, 21, 26))]))
+    base, topmost = 24.5 * u, 7.5 * u
+
+    def y_of(level):
+        return base - level / 184.0 * (base - topmost)
+    scale_img = vgrad(s, s, [(y_of(l), ramp(BAR_STOPS, l)) for l in range(184, -1, -8)])
+    ay = y_of(97)
+    lw = max(1.0, 0.9 * u)
+    paint(img, blur(rrect(s, s, (6.5 * u, ay - lw / 2, 25.5 * u, ay + lw / 2), 0), max(0.6, 0.6 * u)),
+          TEAL, 0.6)
+    paint(img, rrect(s, s, (6.5 * u, ay - lw / 2, 25.5 * u, ay + lw / 2), 0), TEAL, 0.9)
+    for (bx0, bx1, lvl) in ((8, 12, 52), (14, 18, 112), (20, 24, 176)):
+        top = y_of(lvl)
+        m = rrect(s, s, (bx0 * u, top, bx1 * u, base), 0)
+        if s >= 128:                  # LED segments like the real bars
+            gaps = Image.new("L", (s, s), 0)
+            d = ImageDraw.Draw(gaps)
+            step = int(round(u))
+            y = int(base) - step
+            while y > top + step:
+                d.rectangle([0, y, s, y + max(1, step // 4) - 1], fill=255)
+                y -= step
+            m_seg = sub(m, scale(gaps, 0.45))
+        else:
+            m_seg = m
+        paint(img, m_seg, scale_img)
+        capm = rrect(s, s, (bx0 * u, top, bx1 * u, top + max(1.0, 1.4 * u)), 0)
+        paint(img, capm, (255, 255, 255), 0.85)
+    return img
+
+
+def screen_glow(img, box):
+    """A faint cool sheen near the top of a screen."""
+    w, h = img.size
+    x0, y0, x1, y1 = box
+    m = ellipse(w, h, (x0 + (x1 - x0) * 0.1, y0 - 60, x1 - (x1 - x0) * 0.1, y0 + 70))
+    m = mul(blur(m, 30), rrect(w, h, box, 6))
+    paint(img, m, (60, 150, 170), 0.10)
+
+
+def main_background(lay):
+    W, H = lay["W"], MAIN_H
+    img = new(W, H)
+    body = vgrad(W, H, [(0, (64, 68, 75)), (69, (42, 45, 50)), (70, (33, 35, 39)),
+                        (H, (24, 26, 29))])
+    img.alpha_composite(body)
+    # brushed header band
+    band = Image.new("L", (W, H), 0)
+    ImageDraw.Draw(band).rectangle([0, 0, W, 69], fill=255)
+    img = apply_noise(img, noise_streaks(W, H, 1701 + W, 5), band)
+    # fine sheen line under the header
+    paint(img, rrect(W, H, (0, 69, W, 70), 0), (84, 89, 97))
+
+    # the chart screen
+    scr = (9, 72, W - 9, 323)
+    recess(img, scr, 6, [(72, (20, 23, 28)), (200, (15, 17, 21)), (323, (11, 13, 16))])
+    screen_glow(img, scr)
+
+    # mode tray: one pill per mode, radio circle and caption inside
+    for (x0, x1) in ((W - 428, W - 205), (W - 186, W - 28)):
+        recess(img, (x0, 44, x1, 66), 11,
+               [(44, (14, 16, 19)), (66, (22, 25, 29))], lip=0.9, shadow=120)
+
+    # emblem and a machined groove across the header
+    img.alpha_composite(emblem(28), (14, 13))
+    gx0, gx1 = 54, W - 64
+    fade = hgrad(W, H, [(gx0, (0, 0, 0, 0)), (gx0 + 40, (0, 0, 0, 255)),
+                        (gx1 - 40, (0, 0, 0, 255)), (gx1, (0, 0, 0, 0))])
+    g1 = rrect(W, H, (gx0, 26, gx1, 27), 0)
+    g2 = rrect(W, H, (gx0, 27, gx1, 28), 0)
+    ga = fade.getchannel("A")
+    paint(img, mul(g1, ga), (14, 15, 17), 0.9)
+    paint(img, mul(g2, ga), (110, 116, 125), 0.55)
+
+    # vent slots in the bottom bezel, right
+    for i in range(6):
+        x = W - 30 - i * 9
+        paint(img, rrect(W, H, (x, 331, x + 4, 338), 2), (10, 11, 13), 0.9)
+        paint(img, rrect(W, H, (x, 337, x + 4, 339), 1), (90, 95, 103), 0.35)
+    # a status dot in the bottom bezel, left
+    paint(img, blur(ellipse(W, H, (18, 331, 25, 338)), 2), TEAL, 0.35)
+    paint(img, ellipse(W, H, (19, 332, 24, 337)), (60, 200, 175))
+
+    bevel_frame(img, W, H, CORNER)
+    return keyed(img, W, H)
+
+
+def keyed(img, w, h):
+    mask = binary_rrect(w, h, CORNER)
+    rgb = img.convert("RGB")
+    keyimg = Image.new("RGB", (w, h), KEY)
+    out = Image.composite(rgb, keyimg, mask)
+    # never let the art itself hit the key colour
+    px = out.load()
+    mpx = mask.load()
+    for y in range(h):
+        for x in range(w):
+            if mpx[x, y] and px[x, y] == KEY:
+                px[x, y] = (254, 0, 254)
+    return out
+
+
+def dialog_background():
+    W, H = DIALOG_W, DIALOG_H
+    img = new(W, H)
+    img.alpha_composite(vgrad(W, H, [(0, (60, 64, 71)), (H, (30, 32, 36))]))
+    img = apply_noise(img, noise_streaks(W, H, 414, 5))
+    # engraved rule under the title, with a red glow at its start
+    x0, x1 = 150, W - 16
+    paint(img, rrect(W, H, (x0, 44, x1, 45), 0), (14, 15, 17), 0.9)
+    paint(img, rrect(W, H, (x0, 45, x1, 46), 0), (108, 114, 122), 0.5)
+    red = hgrad(W, H, [(x0, RED + (220,)), (x0 + 90, RED + (0,))])
+    paint(img, mul(rrect(W, H, (x0 + 4, 44, x0 + 120, 45), 0), Image.new("L", (W, H), 255)), red)
+    paint(img, blur(rrect(W, H, (x0 + 4, 43, x0 + 70, 46), 0), 2.5), RED, 0.35)
+    bevel_frame(img, W, H, CORNER)
+    return keyed(img, W, H)
+
+
+def bar_picture(spec):
+    w, c0, c1 = spec["w"], spec["c0"], spec["c1"]
+    img = new(w, BAR_H)
+    px = img.load()
+    n = c1 - c0 + 1
+    for col in range(c0, c1 + 1):
+        t = (col - c0 + 0.5) / n
+        shade = 0.55 + 0.45 * math.sin(math.pi * t) ** 0.55
+        spec_l = 0.42 * math.exp(-((t - 0.33) / 0.13) ** 2)
+        for row in range(BAR_H):
+            lvl = BAR_H - 1 - row
+            r, g, b = ramp(BAR_STOPS, lvl + 0.5)
+            seg = 0.62 if lvl % 4 == 3 else 1.0
+            out = []
+            for v in (r, g, b):
+                v = v * shade + (255 - v * shade) * spec_l
+                out.append(int(max(0, min(255, round(v * seg)))))
+            px[col, row] = tuple(out) + (255,)
+    return img
+
+
+def cap_picture(spec):
+    w, c0, c1 = spec["w"], spec["c0"], spec["c1"]
+    img = new(w, CAP_H)
+    px = img.load()
+    alphas = [250, 200, 140, 96, 64, 42, 26, 15, 7, 3]
+    n = c1 - c0 + 1
+    for col in range(c0, c1 + 1):
+        t = (col - c0 + 0.5) / n
+        e = 0.72 + 0.28 * math.sin(math.pi * t)
+        for row in range(CAP_H):
+            px[col, row] = (255, 255, 255, int(round(alphas[row] * e)))
+    return img
+
+
+def close_picture(state):
+    s = CLOSE_SIZE
+    img = new(s, s)
+    sock = ellipse(s, s, (0, 0, s, s))
+    paint(img, sock, vgrad(s, s, [(0, (6, 7, 9)), (s, (100, 106, 115))]))
+    face = ellipse(s, s, (1.2, 1.2, s - 1.2, s - 1.2))
+    if state == "d":
+        paint(img, face, vgrad(s, s, [(0, (20, 22, 25)), (s, (44, 47, 52))]))
+    else:
+        top = (74, 79, 87) if state == "o" else (66, 70, 78)
+        paint(img, face, vgrad(s, s, [(0, top), (s, (32, 34, 38))]))
+        hl = sub(face, ellipse(s, s, (1.2, 2.2, s - 1.2, s - 0.2)))
+        paint(img, hl, (255, 255, 255), 0.22)
+    o = 1 if state == "d" else 0
+    a, b = 8.2 + o, 15.8 + o
+    x = line_mask(s, s, [(a, a), (b, b)], 2.1)
+    x2 = line_mask(s, s, [(b, a), (a, b)], 2.1)
+    xm = max_mask(x, x2)
+    if state == "o":
+        paint(img, mul(blur(xm, 2.2), face), (255, 70, 60), 0.9)
+        paint(img, xm, (255, 128, 116))
+    elif state == "d":
+        paint(img, xm, (214, 78, 68))
+    else:
+        paint(img, shift(xm, 0, 1), (0, 0, 0), 0.5)
+        paint(img, xm, (178, 186, 195))
+    return img
+
+
+def max_mask(a, b):
+    return ImageChops.lighter(a, b)
+
+
+def radio_picture(checked, hover):
+    w, h = RADIO_W, RADIO_H
+    img = new(w, h)
+    x0, y0, x1, y1 = RADIO_CIRCLE
+    sock = ellipse(w, h, (x0 - 0.6, y0 - 0.6, x1 + 0.6, y1 + 0.6))
+    paint(img, sock, vgrad(w, h, [(y0, (4, 5, 7)), (y1, (98, 104, 113))]))
+    well = ellipse(w, h, (x0 + 0.6, y0 + 0.6, x1 - 0.6, y1 - 0.6))
+    paint(img, well, vgrad(w, h, [(y0, (8, 10, 12)), (y1, (24, 27, 31))]))
+    ring = sub(well, ellipse(w, h, (x0 + 1.8, y0 + 1.8, x1 - 1.8, y1 - 1.8)))
+    if hover:
+        paint(img, blur(ring, 1.2), HOVER, 0.55)
+        paint(img, ring, HOVER, 0.85)
+    elif checked:
+        paint(img, ring, (44, 120, 150), 0.7)
+    else:
+        paint(img, ring, (92, 100, 110), 0.55)
+    if checked:
+        cx, cy = (x0 + x1) / 2.0, (y0 + y1) / 2.0
+        rd = 3.4
+        dot = ellipse(w, h, (cx - rd, cy - rd, cx + rd, cy + rd))
+        paint(img, mul(blur(dot, 2.0 if hover else 1.6), well), CYAN_GLOW,
+              1.0 if hover else 0.9)
+        paint(img, dot, CYAN)
+        core = ellipse(w, h, (cx - 1.6, cy - 2.0, cx + 1.0, cy + 0.4))
+        paint(img, blur(core, 0.6), (255, 255, 255), 0.8 if hover else 0.6)
+    return img
+
+
+def ok_picture(state):
+    w, h = OK_W, OK_H
+    img = new(w, h)
+    outer = rrect(w, h, (0, 0, w, h), 7)
+    paint(img, outer, vgrad(w, h, [(0, (8, 9, 11)), (h, (26, 28, 31))]))
+    face = rrect(w, h, (1, 1, w - 1, h - 1), 6)
+    if state == "n":
+        paint(img, face, vgrad(w, h, [(0, (84, 89, 98)), (h * 0.5, (60, 64, 71)), (h, (44, 47, 52))]))
+    elif state == "o":
+        paint(img, face, vgrad(w, h, [(0, (90, 96, 106)), (h * 0.5, (64, 69, 77)), (h, (46, 50, 56))]))
+    elif state == "d":
+        paint(img, face, vgrad(w, h, [(0, (26, 28, 31)), (h, (50, 54, 60))]))
+        inv = Image.eval(face, lambda v: 255 - v)
+        paint(img, mul(blur(shift(inv, 0, 2), 2), face), (0, 0, 0), 0.7)
+    else:  # disabled
+        paint(img, face, vgrad(w, h, [(0, (50, 52, 56)), (h, (40, 42, 45))]))
+    if state in ("n", "o"):
+        hl = sub(face, rrect(w, h, (1, 2, w - 1, h), 6))
+        paint(img, hl, (255, 255, 255), 0.30)
+    if state == "o":
+        ring = sub(face, rrect(w, h, (2.2, 2.2, w - 2.2, h - 2.2), 5))
+        paint(img, mul(blur(ring, 2.0), face), HOVER, 0.8)
+        paint(img, ring, HOVER, 0.75)
+    return img
+
+
+def warning_picture():
+    w, h = WARN_PIC_W, WARN_PIC_H
+    img = new(w, h)
+    recess(img, (1, 1, w - 1, h - 1), 8,
+           [(0, (16, 12, 14)), (h * 0.55, (20, 14, 16)), (h, (12, 12, 14))], shadow=170)
+    well = rrect(w, h, (1, 1, w - 1, h - 1), 8)
+    # faint scan lines
+    sl = Image.new("L", (w, h), 0)
+    d = ImageDraw.Draw(sl)
+    for y in range(2, h, 3):
+        d.line([(0, y), (w, y)], fill=255)
+    paint(img, mul(sl, well), (0, 0, 0), 0.22)
+    # red bloom behind the sign
+    paint(img, mul(blur(ellipse(w, h, (14, 30, w - 14, 118)), 16), well), RED, 0.22)
+    cx, top, bot, half = w / 2.0, 34, 104, 41
+    pts = [(cx, top), (cx + half, bot), (cx - half, bot)]
+    fill = polygon(w, h, pts)
+    outline = line_mask(w, h, pts + [pts[0]], 5.0)
+    shape = max_mask(fill, outline)
+    paint(img, blur(outline, 5), RED, 0.75)
+    paint(img, shape, vgrad(w, h, [(top, (158, 30, 28)), (bot, (84, 12, 14))]))
+    paint(img, outline, vgrad(w, h, [(top, (255, 92, 80)), (bot, (214, 34, 32))]))
+    bar = rrect(w, h, (cx - 3.5, 54, cx + 3.5, 85), 3.5)
+    dot = ellipse(w, h, (cx - 4, 89, cx + 4, 97))
+    ex = max_mask(bar, dot)
+    paint(img, shift(ex, 0, 1), (40, 0, 0), 0.8)
+    paint(img, ex, vgrad(w, h, [(54, (255, 246, 238)), (97, (255, 206, 196))]))
+    # status strip
+    paint(img, blur(rrect(w, h, (34, 126, 82, 129), 1.5), 2.5), RED, 0.8)
+    paint(img, rrect(w, h, (36, 126.5, 80, 128.5), 1), (255, 120, 108))
+    return img
+
+
+def temp_picture():
+    w, h = 20, 80
+    img = new(w, h)
+    cx = 10.0
+    tx0, tx1, ty0, ty1 = cx - 4, cx + 4, 8, 66
+    bulb = (cx - 7, 60, cx + 7, 74)
+    glass = max_mask(rrect(w, h, (tx0, ty0, tx1, ty1), 4), ellipse(w, h, bulb))
+    paint(img, glass, (150, 160, 172), 0.9)
+    inner_t = rrect(w, h, (tx0 + 1.3, ty0 + 1.3, tx1 - 1.3, ty1), 2.7)
+    inner_b = ellipse(w, h, (bulb[0] + 1.3, bulb[1] + 1.3, bulb[2] - 1.3, bulb[3] - 1.3))
+    inner = max_mask(inner_t, inner_b)
+    paint(img, inner, (12, 14, 17))
+    col = vgrad(w, h, [(10, ramp(BAR_STOPS, 184)), (24, ramp(BAR_STOPS, 140)),
+                       (38, ramp(BAR_STOPS, 112)), (46, ramp(BAR_STOPS, 97)),
+                       (56, ramp(BAR_STOPS, 70)), (72, ramp(BAR_STOPS, 20))])
+    merc_t = rrect(w, h, (cx - 1.6, ty0 + 3, cx + 1.6, ty1 + 2), 1.6)
+    merc_b = ellipse(w, h, (cx - 4.4, 62.6, cx + 4.4, 71.4))
+    merc = max_mask(merc_t, merc_b)
+    paint(img, merc, col)
+    paint(img, ellipse(w, h, (cx - 3, 63.5, cx - 0.5, 66.5)), (255, 255, 255), 0.5)
+    for y in (16, 26, 36, 46):
+        paint(img, rrect(w, h, (tx1 + 1.5, y, tx1 + 4.5 + (1 if y == 46 else 0), y + 1), 0),
+              TEAL if y == 46 else (150, 160, 172), 0.9)
+    return img
+
+
+def figure_picture(lay):
+    w, h = figure_width(lay), FIGURE_H
+    ox, oy = FIGURE_XY
+    img = new(w, h)
+    ax = 2                     # x = 55
+    base = BASELINE_Y - oy     # row of the axis baseline
+    avg = AVG_LINE_XY[1] - oy
+    # zone tints: warm above the average, cool below, fading to the right
+    xa = hgrad(w, h, [(ax + 2, (0, 0, 0, 255)), (w - 40, (0, 0, 0, 255)), (w - 4, (0, 0, 0, 0))])
+    fadex = xa.getchannel("A")
+    warm = vgrad(w, h, [(BAR_TOP - oy, (255, 110, 50, 14)), (avg, (255, 110, 50, 0))])
+    cool = vgrad(w, h, [(avg, (50, 120, 255, 0)), (base, (50, 120, 255, 18))])
+    zone = rrect(w, h, (ax + 1, BAR_TOP - oy, w, base), 0)
+    paint(img, mul(zone, fadex), warm)
+    paint(img, mul(zone, fadex), cool)
+    # vertical axis with arrowhead
+    paint(img, rrect(w, h, (ax, 9, ax + 1, base + 1), 0), AXIS)
+    paint(img, rrect(w, h, (ax + 1, 9, ax + 2, base), 0), AXIS, 0.25)
+    paint(img, polygon(w, h, [(ax + 0.5 - 3.2, 10), (ax + 0.5, 2.5), (ax + 0.5 + 3.2, 10)]), AXIS)
+    # baseline, runs on into phase.png
+    paint(img, rrect(w, h, (ax, base, w, base + 1), 0), AXIS)
+    paint(img, rrect(w, h, (ax + 1, base + 1, w, base + 2), 0), AXIS, 0.25)
+    # ticks at the scale levels
+    for y, c in ((135, AXIS), (162, TEAL), (192, AXIS)):
+        paint(img, rrect(w, h, (0, y - oy, ax, y - oy + 1), 0), c)
+    return img
+
+
+def phase_picture():
+    fnt = font(True, 11)
+    spacing = 1.6
+    tw = text_width("PHASE", fnt, spacing)
+    w, h = int(math.ceil(tw)) + 3, 32
+    img = new(w, h)
+    base = BASELINE_Y - PHASE_Y
+    paint(img, rrect(w, h, (0, base, 9, base + 1), 0), AXIS)
+    paint(img, rrect(w, h, (0, base + 1, 8, base + 2), 0), AXIS, 0.25)
+    paint(img, polygon(w, h, [(7, base + 0.5 - 3.6), (14.5, base + 0.5), (7, base + 0.5 + 3.6)]), AXIS)
+    # word mark, on the line of the bar numbers (y 269)
+    bb = fnt.getbbox("P")
+    ty = 19 - 2 - bb[1] + 2
+    m = text_mask(w, h, (1, ty), "PHASE", fnt, spacing)
+    paint(img, shift(m, 0, 1), (0, 0, 0), 0.6)
+    paint(img, m, vgrad(w, h, [(ty + bb[1], (196, 206, 216)), (ty + bb[3], (128, 140, 152))]))
+    return img
+
+
+def avg_line_picture(lay):
+    w, h = line_width(lay), 3
+    img = new(w, h)
+    fade = hgrad(w, h, [(0, (0, 0, 0, 255)), (w - 30, (0, 0, 0, 255)), (w, (0, 0, 0, 0))]).getchannel("A")
+    for row, a in ((0, 235), (1, 80), (2, 24)):
+        m = rrect(w, h, (0, row, w, row + 1), 0)
+        paint(img, mul(m, fade), TEAL + (a,))
+    paint(img, rrect(w, h, (0, 0, 10, 2), 0), TEAL)
+    return img
+
+
+def pm_line_picture(lay):
+    w, h = line_width(lay), 2
+    img = new(w, h)
+    fade = hgrad(w, h, [(0, (0, 0, 0, 255)), (w - 30, (0, 0, 0, 255)), (w, (0, 0, 0, 0))]).getchannel("A")
+    dash = Image.new("L", (w, h), 0)
+    d = ImageDraw.Draw(dash)
+    for x in range(0, w, 6):
+        d.rectangle([x, 0, x + 2, 0], fill=255)
+        d.rectangle([x, 1, x + 2, 1], fill=70)
+    paint(img, mul(dash, fade), (104, 150, 150, 200))
+    return img
+
+
+def shadow_picture(w, h):
+    W, H = w + SHADOW_PAD, h + SHADOW_PAD
+    owner = Image.new("L", (W, H), 0)
+    owner.paste(binary_rrect(w, h, CORNER), (0, 0))
+    soft = scale(blur(shift(owner, 4, 5), 5.0), 0.55)
+    contact = scale(blur(shift(owner, 1, 1), 1.2), 0.35)
+    a = ImageChops.add(soft, contact)
+    inv = Image.eval(owner, lambda v: 255 - v)
+    a = mul(a, inv)                       # nothing over the owner's shape
+    # light from the top left: the shadow fades in from the picture's top and
+    # left edges, so it never ends in a hard line there
+    fade = 14.0
+    fx = hgrad(W, H, [(1, (0, 0, 0, 0)), (fade, (0, 0, 0, 255))]).getchannel("A")
+    fy = vgrad(W, H, [(1, (0, 0, 0, 0)), (fade, (0, 0, 0, 255))]).getchannel("A")
+    a = mul(mul(a, fx), fy)
+    img = Image.new("RGBA", (W, H), (0, 0, 0, 0))
+    img.putalpha(a)
+    return img
+
+
+# ====================================================================== outputs
+
+def render_all(root):
+    res = os.path.join(root, "resource")
+    appres = os.path.join(root, "app", "res")
+    for d in (res, appres):
+        os.makedirs(d, exist_ok=True)
+    out = {}
+
+    for name, lay in LAYOUTS.items():
+        bg = main_background(lay)
+        save_bmp(bg, os.path.join(appres, lay["bmp"]))
+        out["bg_" + name] = bg
+        save_png(figure_picture(lay), os.path.join(res, lay["figure"]))
+        save_png(avg_line_picture(lay), os.path.join(res, lay["line_avg"]))
+        save_png(pm_line_picture(lay), os.path.join(res, lay["line_pm"]))
+        save_png(shadow_picture(lay["W"], MAIN_H), os.path.join(res, lay["shadow"]))
+
+    save_bmp(dialog_background(), os.path.join(appres, "background_warning.bmp"))
+    save_png(shadow_picture(DIALOG_W, DIALOG_H), os.path.join(res, "pop_01_shadow.png"))
+
+    for k, spec in BARS.items():
+        save_png(bar_picture(spec), os.path.join(res, "color_bar%s.png" % k))
+        save_png(cap_picture(spec), os.path.join(res, "color_bar_top%s.png" % k))
+
+    for st in ("n", "d", "o"):
+        save_png(close_picture(st), os.path.join(res, "close_%s.png" % st))
+    save_png(radio_picture(False, False), os.path.join(res, "radio_button_n.png"))
+    save_png(radio_picture(False, True), os.path.join(res, "radio_button_o.png"))
+    save_png(radio_picture(True, False), os.path.join(res, "radio_button_chack_n.png"))
+    save_png(radio_picture(True, True), os.path.join(res, "radio_button_chack_o.png"))
+    for st, suffix in (("n", "n"), ("d", "d"), ("o", "o"), ("un", "un")):
+        save_png(ok_picture(st), os.path.join(res, "button01_%s.png" % suffix))
+    save_png(warning_picture(), os.path.join(res, "warning_pic01.png"))
+    save_png(temp_picture(), os.path.join(res, "temp_pic.png"))
+    save_png(phase_picture(), os.path.join(res, "phase.png"))
+
+    save_ico([emblem(256), emblem(48), emblem(32), emblem(16)],
+             os.path.join(appres, "kvelta.ico"))
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 2:
+        sys.stderr.write("usage: render.py REPO_ROOT\n")
+        sys.exit(2)
+    render_all(sys.argv[1])
+    import preview
+    preview.render_previews(sys.argv[1])
