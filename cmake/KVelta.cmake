@@ -1,0 +1,53 @@
+# Build conventions shared by every folder.
+
+if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  add_compile_options(-Wall -Wextra)
+  if(KV_WERROR)
+    add_compile_options(-Werror)
+  endif()
+endif()
+
+if(KV_SANITIZE AND NOT WIN32)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+if(WIN32)
+  # Windows 7 is the oldest system the program supports.
+  add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)
+endif()
+
+# GoogleTest: Debian's package for the native build, Debian's sources built with the
+# cross compiler for Windows.
+macro(kv_setup_googletest)
+  if(WIN32)
+    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+    set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+    add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+    add_library(kv_gtest INTERFACE)
+    target_link_libraries(kv_gtest INTERFACE gtest gmock)
+  else()
+    find_package(GTest REQUIRED)
+    add_library(kv_gtest INTERFACE)
+    target_link_libraries(kv_gtest INTERFACE GTest::gtest GTest::gmock)
+  endif()
+endmacro()
+
+# kv_add_gtest(<name> SOURCES <files...> LIBS <targets...>)
+# A GoogleTest program run by the suite runner: natively, or under Wine for Windows.
+function(kv_add_gtest NAME)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${NAME} ${T_SOURCES})
+  target_link_libraries(${NAME} PRIVATE ${T_LIBS} kv_test_main)
+  add_test(NAME ${NAME} COMMAND ${NAME})
+  set_tests_properties(${NAME} PROPERTIES LABELS gtest)
+endfunction()
+
+# kv_add_script_test(NAME <name> COMMAND <argv...>)
+# Any other test program. It passes when it exits 0; it may report its cases one by one
+# in a GoogleTest-style XML file at the path that GTEST_OUTPUT ("xml:PATH") names.
+function(kv_add_script_test)
+  cmake_parse_arguments(T "" "NAME" "COMMAND" ${ARGN})
+  add_test(NAME ${T_NAME} COMMAND ${T_COMMAND})
+  set_tests_properties(${T_NAME} PROPERTIES LABELS script)
+endfunction()

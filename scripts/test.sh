@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the three configurations and runs every test: the
+# native suites, then the Windows suites under Wine with a private Xvfb display. The last
+# line is "N passed, N failed" over all of them.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/setup.sh
+scripts/build.sh
+exec python3 tools/run_suites.py build/native build/win64

@@ -1,0 +1,204 @@
+#include "gui/graphics/image.h"
+
+#include "rtl/Assert.h"
+
+#include <array>
+#include <cstdint>
+
+namespace gs {
+
+using vcl::pf24bit;
+using vcl::pf32bit;
+
+namespace {
+
+// The blend's constant 1/255 is an extended-precision value (0.00392156862745098039...).
+constexpr long double kOneOver255 = 1.0L / 255.0L;
+
+// Per layer alpha A, the two weights of the blend, each rounded to a double:
+//   a = A * (1/255), c = o * a, k = 1 - a, with o = opacity * (1/255).
+struct BlendWeights {
+    std::array<double, 256> layer;      // c
+    std::array<double, 256> background; // k
+
+    explicit BlendWeights(int opacity) {
+        const double o = static_cast<double>(opacity * kOneOver255);
+        for (int alpha = 0; alpha < 256; ++alpha) {
+            const double a = static_cast<double>(alpha * kOneOver255);
+            layer[alpha] = o * a;
+            background[alpha] = 1.0 - a;
+        }
+    }
+};
+
+// d = trunc(s * c + d * k), both products and the sum in extended precision. The background
+// keeps the weight 1 - a whatever the opacity, so below full opacity a layer pixel darkens
+// what is under it by its own alpha and adds only part of its colour.
+template <int TargetBytes>
+void BlendRows(TBitmap* target, const TRect& rect, const TBitmap* layer, TPoint origin,
+               int opacity) {
+    const BlendWeights weights(opacity);
+    const int width = rect.Width();
+    for (int i = 0; i < rect.Height(); ++i) {
+        const std::uint8_t* s = layer->ScanLine(origin.y + i) + 4 * origin.x;
+        std::uint8_t* d = target->ScanLine(rect.Top + i) + TargetBytes * rect.Left;
+        for (int j = 0; j < width; ++j, s += 4, d += TargetBytes) {
+            const double c = weights.layer[s[3]];
+            const double k = weights.background[s[3]];
+            if (c == 0.0 && k == 1.0)
+                continue; // exactly d: nothing to add, nothing taken away
+            for (int ch = 0; ch < 3; ++ch) {
+                const long double mixed =
+                    static_cast<long double>(s[ch]) * c + static_cast<long double>(d[ch]) * k;
+                d[ch] = static_cast<std::uint8_t>(mixed);
+            }
+        }
+    }
+}
+
+int PixelBytesFor(TBitmap* bitmap) {
+    if (bitmap->GetPixelFormat() == pf32bit)
+        return 4;
+    if (bitmap->GetPixelFormat() != pf24bit)
+        bitmap->SetPixelFormat(pf24bit);
+    return 3;
+}
+
+} // namespace
+
+void BlendLayer(TBitmap* background, const TRect& rect, const TBitmap* layer, TPoint origin,
+                int opacity) {
+    const TBitmap* src = layer;
+    KV_ASSERT(src->GetPixelFormat() == pf32bit, "src->PixelFormat == pf32bit",
+              "src\\gui\\graphics\\image");
+    if (background->GetPixelFormat() != pf24bit)
+        background->SetPixelFormat(pf24bit);
+    BlendRows<3>(background, rect, layer, origin, opacity);
+}
+
+void BlendLayerOver32(TBitmap* dst, const TRect& rect, const TBitmap* layer, TPoint origin,
+                      int opacity) {
+    const TBitmap* src = layer;
+    KV_ASSERT(src->GetPixelFormat() == pf32bit, "src->PixelFormat == pf32bit", "control");
+    KV_ASSERT(dst->GetPixelFormat() == pf32bit, "dst->PixelFormat == pf32bit", "control");
+    BlendRows<4>(dst, rect, layer, origin, opacity);
+}
+
+void BlendWholeLayer(TBitmap* background, const TBitmap* layer, int opacity) {
+    BlendLayer(background, vcl::Rect(0, 0, background->GetWidth(), background->GetHeight()), layer,
+               vcl::Point(0, 0), opacity);
+}
+
+void BlendWholeLayerOver32(TBitmap* dst, const TBitmap* layer, int opacity) {
+    BlendLayerOver32(dst, vcl::Rect(0, 0, dst->GetWidth(), dst->GetHeight()), layer,
+                     vcl::Point(0, 0), opacity);
+}
+
+TRect ClipLayerRect(const TBitmap* background, const TRect& rect, const TBitmap* layer,
+                    TPoint& origin) {
+    TRect r = rect;
+    if (r.Left < 0) {
+        origin.x -= r.Left;
+        r.Left = 0;
+    }
+    if (origin.x < 0) {
+        r.Left -= origin.x;
+        origin.x = 0;
+    }
+    if (r.Top < 0) {
+        origin.y -= r.Top;
+        r.Top = 0;
+    }
+    if (origin.y < 0) {
+        r.Top -= origin.y;
+        origin.y = 0;
+    }
+    int availableWidth = layer->GetWidth() - origin.x;
+    int availableHeight = layer->GetHeight() - origin.y;
+    if (availableWidth < 0)
+        availableWidth = 0;
+    if (availableHeight < 0)
+        availableHeight = 0;
+    if (background->GetWidth() < r.Right)
+        r.Right = background->GetWidth();
+    if (background->GetHeight() < r.Bottom)
+        r.Bottom = background->GetHeight();
+    if (r.Width() > availableWidth)
+        r.Right = r.Left + availableWidth;
+    if (r.Height() > availableHeight)
+        r.Bottom = r.Top + availableHeight;
+    return r;
+}
+
+void BlendLayerClipped(TBitmap* background, const TRect& rect, const TBitmap* layer, TPoint origin,
+                       int opacity) {
+    const TRect clipped = ClipLayerRect(background, rect, layer, origin);
+    if (clipped.IsEmpty())
+        return;
+    BlendLayer(background, clipped, layer, origin, opacity);
+}
+
+void OverlayOpaquePixels(TBitmap* backgnd, const TRect& rect, const TBitmap* layer, TPoint origin) {
+    KV_ASSERT(backgnd->GetPixelFormat() == pf32bit && layer->GetPixelFormat() == pf32bit,
+              "backgnd->PixelFormat == pf32bit && layer->PixelFormat == pf32bit",
+              "src\\gui\\Painter\\TextPainter");
+    for (int i = 0; i < rect.Height(); ++i) {
+        const std::uint32_t* s =
+            reinterpret_cast<const std::uint32_t*>(layer->ScanLine(origin.y + i)) + origin.x;
+        std::uint32_t* d =
+            reinterpret_cast<std::uint32_t*>(backgnd->ScanLine(rect.Top + i)) + rect.Left;
+        for (int j = 0; j < rect.Width(); ++j) {
+            // Alpha is the top byte of a little-endian B, G, R, A pixel.
+            if ((s[j] >> 24) != 0)
+                d[j] = s[j];
+        }
+    }
+}
+
+void FillAlpha(TBitmap* bitmap, int alpha) {
+    KV_ASSERT(bitmap->GetPixelFormat() == pf32bit, "bitmap->PixelFormat == pf32bit", "control");
+    for (int y = 0; y < bitmap->GetHeight(); ++y) {
+        std::uint8_t* p = bitmap->ScanLine(y);
+        for (int x = 0; x < bitmap->GetWidth(); ++x, p += 4)
+            p[3] = static_cast<std::uint8_t>(alpha);
+    }
+}
+
+IntensityPlane LuminancePlane(TBitmap* bitmap, const TRect& rect) {
+    const int bytes = PixelBytesFor(bitmap);
+    const int rows = rect.Height();
+    const int columns = rect.Width();
+    IntensityPlane plane = AllocPlane(rows, columns);
+    for (int i = 0; i < rows; ++i) {
+        const std::uint8_t* p = bitmap->ScanLine(rect.Top + i) + bytes * rect.Left;
+        for (int j = 0; j < columns; ++j, p += bytes) {
+            // Rec. 601 weights as doubles, summed in extended precision; + 0.5 rounds
+            // halves up, so a grey (v, v, v) gives v.
+            const long double luminance = static_cast<long double>(p[2]) * 0.299 +
+                                          static_cast<long double>(p[1]) * 0.587 +
+                                          static_cast<long double>(p[0]) * 0.114 + 0.5L;
+            plane[i][j] = static_cast<std::int32_t>(luminance);
+        }
+    }
+    return plane;
+}
+
+void ApplyAlphaPlane(TBitmap* bitmap, const TRect& rect, IntensityPlane plane) {
+    const int bytes = PixelBytesFor(bitmap);
+    for (int i = 0; i < rect.Height(); ++i) {
+        std::uint8_t* p = bitmap->ScanLine(rect.Top + i) + bytes * rect.Left;
+        for (int j = 0; j < rect.Width(); ++j, p += bytes) {
+            std::int32_t v = plane[i][j];
+            if (v > 255) {
+                v = 255;
+                plane[i][j] = 255;
+            }
+            if (bytes == 4)
+                p[3] = static_cast<std::uint8_t>(v);
+            if (v == 0)
+                p[0] = p[1] = p[2] = 0;
+        }
+    }
+}
+
+} // namespace gs

@@ -1,0 +1,49 @@
+#pragma once
+// Errors of the class library. They travel as exceptions; one that escapes start-up is
+// shown in the application's exception box.
+
+#include <stdexcept>
+#include <string>
+
+namespace vcl {
+
+class Exception : public std::runtime_error {
+public:
+    explicit Exception(const std::string& message) : std::runtime_error(message) {}
+    std::string Message() const { return what(); }
+};
+
+// A value that cannot be converted or assigned ("Cannot assign a TFont to a TBitmap").
+class EConvertError : public Exception {
+    using Exception::Exception;
+};
+
+// A file that cannot be opened ("Cannot open file %s").
+class EFOpenError : public Exception {
+    using Exception::Exception;
+};
+
+class EOutOfMemory : public Exception {
+    using Exception::Exception;
+};
+
+// An operation that the object's state does not allow.
+class EInvalidOperation : public Exception {
+    using Exception::Exception;
+};
+
+// A picture that cannot be made or read.
+class EInvalidGraphic : public Exception {
+    using Exception::Exception;
+};
+
+// A system call that failed, with the platform's message.
+class EOSError : public Exception {
+    using Exception::Exception;
+};
+
+// The class library's messages, formatted.
+std::string AssignErrorMessage(const char* sourceClass, const char* targetClass);
+std::string FileOpenErrorMessage(const std::string& path);
+
+} // namespace vcl
