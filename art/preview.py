@@ -1,6 +1,6 @@
 """Look previews: each layout and the dialog as the program will compose
 them (background with the scale lines blended in, the decoration images,
-buttons, captions and labels at the spec's places, bars through the phase
+buttons, captions and labels at the program's places, bars through the phase
 bar's own level table and render steps), with the shadow window on top,
 over a neutral desktop backdrop.  Texts are drawn with Liberation Sans, the
 metric twin of Arial; the glow of the captions is approximated."""
@@ -18,7 +18,7 @@ LABEL_BOLD = font(True, 11)
 
 
 def level_for(v, on, H):
-    """Part 3.1, LevelFor (integer division truncating toward zero)."""
+    """The phase bar's LevelFor (integer division truncating toward zero)."""
     def tdiv(a, b):
         q = abs(a) // abs(b)
         return q if (a >= 0) == (b > 0) else -q
@@ -48,7 +48,7 @@ def level_for(v, on, H):
 
 
 def over32(dst, layer, at, opacity=255):
-    """BlendLayerOver32 of Part 6.3: colour blended, destination alpha kept."""
+    """BlendLayerOver32: colour blended, destination alpha kept."""
     dp = dst.load()
     lp = layer.load()
     o = opacity / 255.0
@@ -67,7 +67,7 @@ def over32(dst, layer, at, opacity=255):
 
 
 def render_bar(bar, cap, v, on):
-    """Part 3.1, Render(LevelFor(v))."""
+    """The phase bar's Render(LevelFor(v))."""
     H = bar.size[1]
     level = level_for(v, on, H)
     if level < cap.size[1]:
@@ -110,7 +110,7 @@ def backdrop(w, h):
 
 
 def button_face(root, name, bg, x, y):
-    """DrawFace of Part 5.1: the face over the part of the background under it."""
+    """The buttons' DrawFace: the face over the part of the background under it."""
     face = load(root, name)
     under = bg.crop((x, y, x + face.size[0], y + face.size[1])).convert("RGBA")
     under.alpha_composite(face)

@@ -30,7 +30,7 @@ DIALOG_W, DIALOG_H = 414, 192
 SHADOW_PAD = 16             # shadow pictures: owner size + this, right and below
 
 LAYOUTS = {
-    # W: background width; bar_end: right end of the bar row (Part 1.5);
+    # W: background width; bar_end: right end of the bar row (view assembly);
     # phase_x: phase.png left; title_x: "(Phase)" label left; close_x.
     "large": dict(W=800, bar_end=685, phase_x=722, title_x=720, close_x=748,
                   bar="01", figure="big_figure01.png", line_avg="line03.png",
@@ -46,7 +46,7 @@ LAYOUTS = {
                   bmp="background_small.bmp"),
 }
 
-BAR_TOP = 75                # bars stand at top 75 (Part 1.5)
+BAR_TOP = 75                # bars stand at top 75 (view assembly)
 BAR_H = 184                 # bar picture rows; level 97 = average
 CAP_H = 10
 # bar pictures: width and the opaque body columns (inclusive); the number
@@ -272,29 +272,29 @@ def dialog_background():
     return keyed(img, W, H)
 
 
-def bar_picture(spec):
-    w, c0, c1 = spec["w"], spec["c0"], spec["c1"]
+def bar_picture(bar):
+    w, c0, c1 = bar["w"], bar["c0"], bar["c1"]
     img = new(w, BAR_H)
     px = img.load()
     n = c1 - c0 + 1
     for col in range(c0, c1 + 1):
         t = (col - c0 + 0.5) / n
         shade = 0.55 + 0.45 * math.sin(math.pi * t) ** 0.55
-        spec_l = 0.42 * math.exp(-((t - 0.33) / 0.13) ** 2)
+        specular = 0.42 * math.exp(-((t - 0.33) / 0.13) ** 2)
         for row in range(BAR_H):
             lvl = BAR_H - 1 - row
             r, g, b = ramp(BAR_STOPS, lvl + 0.5)
             seg = 0.62 if lvl % 4 == 3 else 1.0
             out = []
             for v in (r, g, b):
-                v = v * shade + (255 - v * shade) * spec_l
+                v = v * shade + (255 - v * shade) * specular
                 out.append(int(max(0, min(255, round(v * seg)))))
             px[col, row] = tuple(out) + (255,)
     return img
 
 
-def cap_picture(spec):
-    w, c0, c1 = spec["w"], spec["c0"], spec["c1"]
+def cap_picture(bar):
+    w, c0, c1 = bar["w"], bar["c0"], bar["c1"]
     img = new(w, CAP_H)
     px = img.load()
     alphas = [250, 200, 140, 96, 64, 42, 26, 15, 7, 3]
@@ -565,9 +565,9 @@ def render_all(root):
     save_bmp(dialog_background(), os.path.join(appres, "background_warning.bmp"))
     save_png(shadow_picture(DIALOG_W, DIALOG_H), os.path.join(res, "pop_01_shadow.png"))
 
-    for k, spec in BARS.items():
-        save_png(bar_picture(spec), os.path.join(res, "color_bar%s.png" % k))
-        save_png(cap_picture(spec), os.path.join(res, "color_bar_top%s.png" % k))
+    for k, bar in BARS.items():
+        save_png(bar_picture(bar), os.path.join(res, "color_bar%s.png" % k))
+        save_png(cap_picture(bar), os.path.join(res, "color_bar_top%s.png" % k))
 
     for st in ("n", "d", "o"):
         save_png(close_picture(st), os.path.join(res, "close_%s.png" % st))

@@ -7,8 +7,7 @@ GoogleTest-style XML report of the cases is written to PATH as well.
 
 Only the standard library and Pillow (Debian python3-pil) are used.  The
 sizes below are the contract the program's code is written against (see
-art/README.md); the positions come from the spec's Parts 1.1-1.5, 3.1, 3.2
-and 4.4.
+art/README.md); the positions come from the program's layout.
 """
 
 import os
@@ -469,9 +468,9 @@ def main(argv):
         results.append((name, msg))
         print("[%s] %s%s" % ("  OK  " if msg is None else " FAIL ", name,
                              "" if msg is None else ": " + msg))
-    spec = os.environ.get("GTEST_OUTPUT", "")
-    if spec.startswith("xml:"):
-        path = spec[4:]
+    output = os.environ.get("GTEST_OUTPUT", "")
+    if output.startswith("xml:"):
+        path = output[4:]
         if path.endswith("/") or os.path.isdir(path):
             path = os.path.join(path, "art_pictures.xml")
         write_xml(path, results)
