@@ -26,10 +26,12 @@ void MakeInputs(vcl::TBitmap& background, vcl::TBitmap& layer) {
     for (int y = 0; y < kHeight; ++y) {
         for (int x = 0; x < kWidth * 3; ++x)
             background.ScanLine(y)[x] = static_cast<std::uint8_t>(random());
-        // Like a picture of lines and glows: mostly transparent, some opaque, some soft.
+        // Like a picture of lines and glows: runs of transparent, opaque and soft pixels.
+        unsigned kind = 0;
         for (int x = 0; x < kWidth; ++x) {
             std::uint8_t* p = layer.ScanLine(y) + 4 * x;
-            const unsigned kind = random() % 4;
+            if (x % 16 == 0)
+                kind = random() % 4;
             p[3] = kind == 0 ? 255 : kind == 1 ? static_cast<std::uint8_t>(random()) : 0;
             for (int c = 0; c < 3; ++c)
                 p[c] = p[3] ? static_cast<std::uint8_t>(random()) : 0;

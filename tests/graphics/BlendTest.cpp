@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 using namespace gs;
 using namespace testpixels;
 using vcl::pf24bit;
@@ -131,4 +133,43 @@ TEST(FillAlpha, SetsAlphaAndKeepsColours) {
     Filled32(b, 2, 2, {1, 2, 3, 4});
     FillAlpha(&b, 200);
     EXPECT_EQ(At32(b, 1, 1), (Bgra{1, 2, 3, 200}));
+}
+
+// Every layer alpha, many colours, several opacities: the blend must give exactly what the
+// formula gives when written out pixel by pixel, so no shortcut may change a single byte.
+TEST(BlendLayer, MatchesTheFormulaWrittenOutOnSeededPixels) {
+    constexpr long double kOneOver255 = 1.0L / 255.0L;
+    std::mt19937 random(20261215);
+    for (int opacity : {0, 1, 128, 200, 254, 255}) {
+        vcl::TBitmap layer, background;
+        Filled32(layer, 256, 8, {0, 0, 0, 0});
+        Filled24(background, 256, 8, {0, 0, 0});
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 256; ++x) {
+                Put32(layer, x, y,
+                      {static_cast<int>(random() % 256), static_cast<int>(random() % 256),
+                       static_cast<int>(random() % 256), x});
+                for (int c = 0; c < 3; ++c)
+                    background.ScanLine(y)[3 * x + c] = static_cast<unsigned char>(random());
+            }
+        vcl::TBitmap expected;
+        expected.Assign(&background);
+        const double o = static_cast<double>(opacity * kOneOver255);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 256; ++x) {
+                const Bgra s = At32(layer, x, y);
+                const double a = static_cast<double>(s[3] * kOneOver255);
+                const double c = o * a;
+                const double k = 1.0 - a;
+                unsigned char* d = expected.ScanLine(y) + 3 * x;
+                for (int ch = 0; ch < 3; ++ch)
+                    d[ch] = static_cast<unsigned char>(static_cast<long double>(s[ch]) * c +
+                                                       static_cast<long double>(d[ch]) * k);
+            }
+        BlendWholeLayer(&background, &layer, opacity);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 256; ++x)
+                ASSERT_EQ(At24(background, x, y), At24(expected, x, y))
+                    << "opacity " << opacity << " at " << x << "," << y;
+    }
 }

@@ -15,11 +15,24 @@ namespace {
 // The blend's constant 1/255 is an extended-precision value (0.00392156862745098039...).
 constexpr long double kOneOver255 = 1.0L / 255.0L;
 
+// trunc(v) for 0 <= v < 2^31. A direct conversion of an extended value switches the x87
+// rounding mode twice per value, which stalls; converting through a double truncates with one
+// instruction. Rounding to double can only carry v up to the next integer, never below the
+// integer under it, so one comparison in extended precision puts that case right.
+inline std::int32_t TruncateExtended(long double v) {
+    std::int32_t n = static_cast<std::int32_t>(static_cast<double>(v));
+    if (static_cast<long double>(n) > v)
+        --n;
+    return n;
+}
+
 // Per layer alpha A, the two weights of the blend, each rounded to a double:
 //   a = A * (1/255), c = o * a, k = 1 - a, with o = opacity * (1/255).
 struct BlendWeights {
     std::array<double, 256> layer;      // c
     std::array<double, 256> background; // k
+    // Results for an opaque layer pixel, by layer byte; valid when background[255] is 0.
+    std::array<std::uint8_t, 256> opaque;
 
     explicit BlendWeights(int opacity) {
         const double o = static_cast<double>(opacity * kOneOver255);
@@ -28,6 +41,10 @@ struct BlendWeights {
             layer[alpha] = o * a;
             background[alpha] = 1.0 - a;
         }
+        // An opaque layer pixel keeps nothing of the background (k = 0), so its result
+        // depends on the layer byte alone: trunc(s * c + d * 0) = trunc(s * c).
+        for (int value = 0; value < 256; ++value)
+            opaque[value] = static_cast<std::uint8_t>(static_cast<long double>(value) * layer[255]);
     }
 };
 
@@ -38,19 +55,26 @@ template <int TargetBytes>
 void BlendRows(TBitmap* target, const TRect& rect, const TBitmap* layer, TPoint origin,
                int opacity) {
     const BlendWeights weights(opacity);
+    const bool opaqueByTable = weights.background[255] == 0.0;
     const int width = rect.Width();
     for (int i = 0; i < rect.Height(); ++i) {
         const std::uint8_t* s = layer->ScanLine(origin.y + i) + 4 * origin.x;
         std::uint8_t* d = target->ScanLine(rect.Top + i) + TargetBytes * rect.Left;
         for (int j = 0; j < width; ++j, s += 4, d += TargetBytes) {
+            if (s[3] == 0)
+                continue; // c = 0 and k = 1: exactly d
+            if (s[3] == 255 && opaqueByTable) {
+                d[0] = weights.opaque[s[0]];
+                d[1] = weights.opaque[s[1]];
+                d[2] = weights.opaque[s[2]];
+                continue;
+            }
             const double c = weights.layer[s[3]];
             const double k = weights.background[s[3]];
-            if (c == 0.0 && k == 1.0)
-                continue; // exactly d: nothing to add, nothing taken away
             for (int ch = 0; ch < 3; ++ch) {
                 const long double mixed =
                     static_cast<long double>(s[ch]) * c + static_cast<long double>(d[ch]) * k;
-                d[ch] = static_cast<std::uint8_t>(mixed);
+                d[ch] = static_cast<std::uint8_t>(TruncateExtended(mixed));
             }
         }
     }
