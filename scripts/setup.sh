@@ -11,7 +11,7 @@ packages=(
   wine wine64 xvfb x11-utils
   libstb-dev
   fonts-liberation
-  librsvg2-bin python3-pil imagemagick
+  python3-pil imagemagick
 )
 
 missing=()
