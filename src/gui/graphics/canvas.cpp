@@ -1,0 +1,39 @@
+#include "gui/graphics/canvas.h"
+
+#include <memory>
+
+namespace gs {
+
+void CopyCanvasToBitmap(TCanvas* canvas, TBitmap* bitmap, const TRect& rect) {
+    // The format first, so that the size change allocates 24-bit memory once.
+    bitmap->SetPixelFormat(vcl::pf24bit);
+    bitmap->SetSize(rect.Width(), rect.Height());
+    if (rect.IsEmpty())
+        return;
+    canvas->SetCopyMode(vcl::cmSrcCopy);
+    bitmap->GetCanvas()->CopyRect(vcl::Rect(0, 0, rect.Width(), rect.Height()), canvas, rect);
+}
+
+void CopyBitmapToCanvas(TCanvas* canvas, const TRect& rect, TBitmap* bitmap, TPoint origin) {
+    if (rect.IsEmpty())
+        return;
+    canvas->SetCopyMode(vcl::cmSrcCopy);
+    // Equal sizes make this a plain BitBlt: between two 32-bit DIB sections every byte of a
+    // pixel is copied, alpha included.
+    const TRect source = vcl::Bounds(origin.x, origin.y, rect.Width(), rect.Height());
+    canvas->CopyRect(rect, bitmap->GetCanvas(), source);
+}
+
+void BlendLayerOnCanvas(TCanvas* canvas, const TRect& rect, const TBitmap* layer, TPoint origin,
+                        int opacity) {
+    if (rect.IsEmpty())
+        return;
+    auto copy = std::make_unique<TBitmap>();
+    copy->SetPixelFormat(vcl::pf24bit);
+    CopyCanvasToBitmap(canvas, copy.get(), rect);
+    BlendLayerClipped(copy.get(), vcl::Rect(0, 0, rect.Width(), rect.Height()), layer, origin,
+                      opacity);
+    CopyBitmapToCanvas(canvas, rect, copy.get(), vcl::Point(0, 0));
+}
+
+} // namespace gs
