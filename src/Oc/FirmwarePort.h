@@ -1,0 +1,56 @@
+#pragma once
+// The one seam between the hardware logic and the outside world: the firmware service
+// library VMACPI.DLL, reached by ordinal, and the ACPI device \\.\VLXACPI.
+//
+// Two ports stand behind it: the real one (Windows only) and the board simulator, chosen
+// when the environment variable KVELTA_BOARD names a board file.
+
+#include <cstdint>
+#include <memory>
+
+namespace oc {
+
+// The library's handle of one entry of a list. Pointer-wide, so that a 64-bit library
+// may hand out addresses; in a 32-bit build it is the library's 32-bit handle.
+using EntryHandle = std::uintptr_t;
+
+class FirmwarePort {
+public:
+    virtual ~FirmwarePort() = default;
+
+    // Service library ordinals. Where the library or an ordinal cannot be reached, every
+    // call answers 0 (or null), which every caller takes as failure.
+    virtual std::uint32_t Startup() = 0; // 1
+    virtual std::uint32_t WriteItem(std::uint32_t id, std::uint32_t value,
+                                    std::uint32_t extra) = 0;                   // 2
+    virtual std::uint32_t ReadItem(std::uint32_t id, std::uint32_t* value) = 0; // 3
+    virtual std::uint32_t FetchGroupList(std::uint32_t group, void* list,
+                                         std::uint32_t* size) = 0; // 5
+    virtual EntryHandle FirstEntry(void* list) = 0;                // 6
+    virtual std::uint32_t EntryCount(void* list) = 0;              // 7
+    virtual const void* EntryData(EntryHandle entry) = 0;          // 9
+    virtual EntryHandle NextEntry(EntryHandle entry) = 0;          // 10
+    virtual std::uint32_t FetchItemList(const void* data, void* list,
+                                        std::uint32_t* size) = 0; // 11
+
+    // The ACPI device. IsWow64Process answers for the running process (false when the
+    // system cannot tell). OpenDevice opens the device once for the life of the port;
+    // ControlDevice fails while it is not open.
+    virtual bool IsWow64Process() = 0;
+    virtual bool OpenDevice() = 0;
+    virtual bool ControlDevice(std::uint32_t code, const void* input, std::uint32_t inputSize,
+                               void* output, std::uint32_t outputSize, std::uint32_t* returned) = 0;
+};
+
+// The port of the real hardware: on Windows the service library and the device; on other
+// systems a port through which every request fails.
+std::unique_ptr<FirmwarePort> CreateHardwarePort();
+
+// The board simulator when KVELTA_BOARD names a board file, else the real hardware.
+std::unique_ptr<FirmwarePort> CreateFirmwarePort();
+
+// The process-wide port, created by CreateFirmwarePort() on the first call and kept until
+// the process ends. The program entry calls it once at start.
+FirmwarePort& GetFirmwarePort();
+
+} // namespace oc

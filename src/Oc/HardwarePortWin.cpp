@@ -1,0 +1,175 @@
+#include "Oc/FirmwarePort.h"
+
+#include "vcl/core/FileNames.h"
+
+#include <windows.h>
+
+#include <string>
+
+namespace oc {
+
+namespace {
+
+constexpr const char* kLibraryName = "VMACPI.DLL";
+constexpr const char* kDeviceName = "\\\\.\\VLXACPI";
+
+// The library's entries, by ordinal: standard calling convention, 32-bit integers,
+// pointer-wide addresses and handles.
+using StartupFn = DWORD(WINAPI*)();
+using WriteItemFn = DWORD(WINAPI*)(DWORD id, DWORD value, DWORD extra);
+using ReadItemFn = DWORD(WINAPI*)(DWORD id, DWORD* value);
+using FetchGroupListFn = DWORD(WINAPI*)(DWORD group, void* list, DWORD* size);
+using FirstEntryFn = ULONG_PTR(WINAPI*)(void* list);
+using EntryCountFn = DWORD(WINAPI*)(void* list);
+using EntryDataFn = void*(WINAPI*)(ULONG_PTR entry);
+using NextEntryFn = ULONG_PTR(WINAPI*)(ULONG_PTR entry);
+using FetchItemListFn = DWORD(WINAPI*)(const void* data, void* list, DWORD* size);
+using IsWow64ProcessFn = BOOL(WINAPI*)(HANDLE process, BOOL* wow64);
+
+template <typename Fn> Fn Lookup(HMODULE module, const char* name) {
+    if (module == nullptr)
+        return nullptr;
+    // GetProcAddress hands back every entry under one generic type.
+    return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+}
+
+template <typename Fn> Fn Lookup(HMODULE module, WORD ordinal) {
+    return Lookup<Fn>(module, MAKEINTRESOURCEA(ordinal));
+}
+
+// The library comes only from the program's own folder or the system folder, never from
+// the current directory or the search path, where anyone could have put a file by that
+// name. A full path makes the loader take exactly that file and look for the library's
+// own dependencies beside it.
+HMODULE LoadServiceLibrary() {
+    const std::string own = vcl::ExtractFilePath(vcl::ExecutablePath());
+    if (!own.empty()) {
+        if (HMODULE module = LoadLibraryExA((own + kLibraryName).c_str(), nullptr,
+                                            LOAD_WITH_ALTERED_SEARCH_PATH))
+            return module;
+    }
+    char system[MAX_PATH];
+    const UINT length = GetSystemDirectoryA(system, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH)
+        return nullptr;
+    const std::string path = std::string(system, length) + "\\" + kLibraryName;
+    return LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+}
+
+// The service library and the device of the real machine. A missing library or ordinal
+// makes those requests fail, so the program finds the feature disabled instead of failing
+// to start.
+class HardwarePort final : public FirmwarePort {
+public:
+    HardwarePort() {
+        m_isWow64Process = Lookup<IsWow64ProcessFn>(GetModuleHandleA("kernel32"), "IsWow64Process");
+        const HMODULE library = LoadServiceLibrary();
+        m_startup = Lookup<StartupFn>(library, 1);
+        m_writeItem = Lookup<WriteItemFn>(library, 2);
+        m_readItem = Lookup<ReadItemFn>(library, 3);
+        m_fetchGroupList = Lookup<FetchGroupListFn>(library, 5);
+        m_firstEntry = Lookup<FirstEntryFn>(library, 6);
+        m_entryCount = Lookup<EntryCountFn>(library, 7);
+        m_entryData = Lookup<EntryDataFn>(library, 9);
+        m_nextEntry = Lookup<NextEntryFn>(library, 10);
+        m_fetchItemList = Lookup<FetchItemListFn>(library, 11);
+    }
+
+    HardwarePort(const HardwarePort&) = delete;
+    HardwarePort& operator=(const HardwarePort&) = delete;
+
+    ~HardwarePort() override {
+        if (m_device != INVALID_HANDLE_VALUE)
+            CloseHandle(m_device);
+    }
+
+    std::uint32_t Startup() override { return m_startup ? m_startup() : 0; }
+
+    std::uint32_t WriteItem(std::uint32_t id, std::uint32_t value, std::uint32_t extra) override {
+        return m_writeItem ? m_writeItem(id, value, extra) : 0;
+    }
+
+    std::uint32_t ReadItem(std::uint32_t id, std::uint32_t* value) override {
+        if (!m_readItem)
+            return 0;
+        DWORD read = *value;
+        const DWORD result = m_readItem(id, &read);
+        *value = read;
+        return result;
+    }
+
+    std::uint32_t FetchGroupList(std::uint32_t group, void* list, std::uint32_t* size) override {
+        if (!m_fetchGroupList)
+            return 0;
+        DWORD bytes = *size;
+        const DWORD result = m_fetchGroupList(group, list, &bytes);
+        *size = bytes;
+        return result;
+    }
+
+    EntryHandle FirstEntry(void* list) override { return m_firstEntry ? m_firstEntry(list) : 0; }
+
+    std::uint32_t EntryCount(void* list) override { return m_entryCount ? m_entryCount(list) : 0; }
+
+    const void* EntryData(EntryHandle entry) override {
+        return m_entryData ? m_entryData(entry) : nullptr;
+    }
+
+    EntryHandle NextEntry(EntryHandle entry) override {
+        return m_nextEntry ? m_nextEntry(entry) : 0;
+    }
+
+    std::uint32_t FetchItemList(const void* data, void* list, std::uint32_t* size) override {
+        if (!m_fetchItemList)
+            return 0;
+        DWORD bytes = *size;
+        const DWORD result = m_fetchItemList(data, list, &bytes);
+        *size = bytes;
+        return result;
+    }
+
+    bool IsWow64Process() override {
+        BOOL wow64 = FALSE;
+        return m_isWow64Process && m_isWow64Process(GetCurrentProcess(), &wow64) && wow64;
+    }
+
+    bool OpenDevice() override {
+        if (m_device == INVALID_HANDLE_VALUE)
+            m_device =
+                CreateFileA(kDeviceName, GENERIC_READ | GENERIC_WRITE,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+        return m_device != INVALID_HANDLE_VALUE;
+    }
+
+    bool ControlDevice(std::uint32_t code, const void* input, std::uint32_t inputSize, void* output,
+                       std::uint32_t outputSize, std::uint32_t* returned) override {
+        if (m_device == INVALID_HANDLE_VALUE)
+            return false;
+        DWORD bytes = 0;
+        const BOOL ok = DeviceIoControl(m_device, code, const_cast<void*>(input), inputSize, output,
+                                        outputSize, &bytes, nullptr);
+        *returned = bytes;
+        return ok != FALSE;
+    }
+
+private:
+    IsWow64ProcessFn m_isWow64Process = nullptr;
+    StartupFn m_startup = nullptr;
+    WriteItemFn m_writeItem = nullptr;
+    ReadItemFn m_readItem = nullptr;
+    FetchGroupListFn m_fetchGroupList = nullptr;
+    FirstEntryFn m_firstEntry = nullptr;
+    EntryCountFn m_entryCount = nullptr;
+    EntryDataFn m_entryData = nullptr;
+    NextEntryFn m_nextEntry = nullptr;
+    FetchItemListFn m_fetchItemList = nullptr;
+    HANDLE m_device = INVALID_HANDLE_VALUE;
+};
+
+} // namespace
+
+std::unique_ptr<FirmwarePort> CreateHardwarePort() {
+    return std::make_unique<HardwarePort>();
+}
+
+} // namespace oc

@@ -1,0 +1,33 @@
+#include "Oc/FirmwarePort.h"
+
+namespace oc {
+
+namespace {
+
+// Systems other than Windows have neither the service library nor the device.
+class NoHardwarePort final : public FirmwarePort {
+public:
+    std::uint32_t Startup() override { return 0; }
+    std::uint32_t WriteItem(std::uint32_t, std::uint32_t, std::uint32_t) override { return 0; }
+    std::uint32_t ReadItem(std::uint32_t, std::uint32_t*) override { return 0; }
+    std::uint32_t FetchGroupList(std::uint32_t, void*, std::uint32_t*) override { return 0; }
+    EntryHandle FirstEntry(void*) override { return 0; }
+    std::uint32_t EntryCount(void*) override { return 0; }
+    const void* EntryData(EntryHandle) override { return nullptr; }
+    EntryHandle NextEntry(EntryHandle) override { return 0; }
+    std::uint32_t FetchItemList(const void*, void*, std::uint32_t*) override { return 0; }
+    bool IsWow64Process() override { return false; }
+    bool OpenDevice() override { return false; }
+    bool ControlDevice(std::uint32_t, const void*, std::uint32_t, void*, std::uint32_t,
+                       std::uint32_t*) override {
+        return false;
+    }
+};
+
+} // namespace
+
+std::unique_ptr<FirmwarePort> CreateHardwarePort() {
+    return std::make_unique<NoHardwarePort>();
+}
+
+} // namespace oc

@@ -1,0 +1,63 @@
+#pragma once
+// The phase monitor library: the program's single source of phase data. It reads from the
+// firmware whether the feature is enabled, how many phases the board has and how many
+// phases share one temperature reading, and on every update the on/off state and the
+// temperature of the eight phase groups, kept as deviations from the average of the
+// groups that are on.
+
+#include "Oc/AcpiDevice.h"
+#include "Oc/FirmwarePort.h"
+
+#include <array>
+#include <cstdint>
+
+namespace oc {
+
+class PtmLib {
+public:
+    static constexpr int kGroupCount = 8;
+
+    // The process-wide instance over the process-wide port, made on the first call and
+    // never destroyed.
+    static PtmLib& GetInstance();
+
+    // Opens the device, starts the service library and reads the feature items.
+    explicit PtmLib(FirmwarePort& port);
+    PtmLib(const PtmLib&) = delete;
+    PtmLib& operator=(const PtmLib&) = delete;
+
+    bool IsEnabled() const { return m_enabled; }
+    std::int32_t GetPhaseCount() const { return m_phaseCount; }
+    std::int32_t GetPhasesPerGroup() const { return m_phasesPerGroup; }
+
+    void Update();
+    void UpdateGroupStates();
+    void ReadGroupTemperatures();
+
+    // Phase p reads group p / phases per group; a phase outside 0 .. phase count - 1
+    // reads 0 and off.
+    std::int32_t GetPhaseTemperature(std::int32_t phase) const;
+    bool IsPhaseActive(std::int32_t phase) const;
+
+    // Group g of the eight; any other g reads 0 and off.
+    std::int32_t GetGroupTemperature(int group) const;
+    bool IsGroupActive(int group) const;
+
+    // The raw method result as a temperature: bit 7 is the sign over a 7-bit magnitude.
+    static std::int32_t DecodeReading(std::uint32_t raw);
+
+private:
+    int GroupOfPhase(std::int32_t phase) const;
+
+    FirmwarePort& m_port;
+    AcpiDevice m_device;
+    std::int32_t m_phaseCount = 0;
+    std::int32_t m_phasesPerGroup = 0;
+    bool m_enabled = false;
+    std::array<std::int32_t, kGroupCount> m_groupActive{};
+    std::array<std::int32_t, kGroupCount> m_groupTemp{};
+    // A group whose reading fails carries its last good one (0 before the first).
+    std::array<std::int32_t, kGroupCount> m_lastReading{};
+};
+
+} // namespace oc
