@@ -1,0 +1,253 @@
+#!/usr/bin/python3
+"""Runs kvelta-probe against board files and checks what it prints and how it exits.
+
+Natively the probe runs as it is. With --wine it runs under Wine with debug-string output
+on, and the trace lines it sends to the debugger are checked as well; with --fake-library
+it also checks where the program loads the firmware service library from: beside the
+program or from the system folder, never from the current directory.
+
+Each case is reported in a GoogleTest-style XML file when GTEST_OUTPUT names one.
+"""
+
+import argparse
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import traceback
+from xml.sax.saxutils import quoteattr
+
+SIXTEEN_PHASES = """enabled: yes
+phases: 16
+phases per group: 2
+group 0: on, deviation 0
+group 1: on, deviation 2
+group 2: on, deviation -1
+group 3: on, deviation 1
+group 4: on, deviation 3
+group 5: on, deviation -2
+group 6: on, deviation 0
+group 7: on, deviation 1
+"""
+
+NOTHING = """enabled: no
+phases: 0
+phases per group: 0
+""" + "".join(f"group {g}: off, deviation 0\n" for g in range(8))
+
+TRACE_LINE = re.compile(r'OutputDebugStringA "(.*)"\s*$')
+
+
+class Probe:
+    def __init__(self, args):
+        self.exe = os.path.abspath(args.probe)
+        self.boards = os.path.abspath(args.boards)
+        self.wine = args.wine
+        self.fake_library = args.fake_library
+        self.root = args.root
+
+    def run(self, board=None, exe=None, cwd=None):
+        """(exit code, stdout, stderr lines that are not trace lines, trace lines)."""
+        env = dict(os.environ)
+        env.pop("KVELTA_BOARD", None)
+        if board is not None:
+            env["KVELTA_BOARD"] = board
+        command = [exe or self.exe]
+        if self.wine:
+            env["WINEDEBUG"] = "-all,+debugstr"
+            command = [self.wine] + command
+        done = subprocess.run(command, cwd=cwd or self.root, env=env, stdin=subprocess.DEVNULL,
+                              capture_output=True, timeout=120)
+        stdout = done.stdout.decode("utf-8", "replace").replace("\r\n", "\n")
+        errors, trace = [], []
+        for line in done.stderr.decode("utf-8", "replace").splitlines():
+            match = TRACE_LINE.search(line)
+            if match:
+                trace.append(match.group(1).replace("\\r", "\r").replace("\\n", "\n"))
+            elif line.strip():
+                errors.append(line)
+        return done.returncode, stdout, errors, trace
+
+
+def expect(what, got, wanted):
+    if got != wanted:
+        raise AssertionError(f"{what}:\n  got    {got!r}\n  wanted {wanted!r}")
+
+
+def case_sixteen_phases(probe, scratch):
+    # As a board owner would run it, from the source tree.
+    code, out, errors, trace = probe.run("boards/16-phases.board")
+    expect("output", out, SIXTEEN_PHASES)
+    expect("exit code", code, 0)
+    expect("errors", errors, [])
+    if probe.wine:
+        raws = [45, 47, 44, 46, 48, 43, 45, 46]
+        expect("trace", trace, [f"~~~K.Velta Temp:{r}\r\n" for r in raws] +
+               ["~~~K.Velta Total:364 Count:8 Avg:45\r\n"])
+
+
+def case_other_boards(probe, scratch):
+    cases = [("20-phases.board", 0, "phases: 20\nphases per group: 4\n",
+              "group 4: on, deviation -1\ngroup 5: off, deviation -52\n"),
+             ("8-phases.board", 0, "phases: 8\nphases per group: 2\n",
+              "group 3: on, deviation 1\ngroup 4: off, deviation -39\n"),
+             ("feature-disabled.board", 1, "enabled: no\nphases: 16\nphases per group: 2\n",
+              "group 7: on, deviation 1\n")]
+    for name, exit_code, head, part in cases:
+        code, out, errors, _ = probe.run(os.path.join(probe.boards, name))
+        expect(name + " exit code", code, exit_code)
+        expect(name + " errors", errors, [])
+        if head not in out or part not in out:
+            raise AssertionError(f"{name}: output lacks {head!r} or {part!r}:\n{out}")
+
+
+def case_failed_group_is_not_traced(probe, scratch):
+    board = os.path.join(scratch, "failing.board")
+    with open(board, "w") as f:
+        f.write("feature_enable = 1\ngroup_count = 2\ngroup_map = 0x11\n"
+                "rbec = 30 33 0 0 0 0 0 0\nrbec_fail = 1\n")
+    code, out, errors, trace = probe.run(board)
+    expect("exit code", code, 0)
+    # The failed group keeps its reading from before (none yet: 0) and counts.
+    if "group 0: on, deviation 15\ngroup 1: on, deviation -15\n" not in out:
+        raise AssertionError("output:\n" + out)
+    if probe.wine:
+        expect("trace", trace, ["~~~K.Velta Temp:30\r\n"] + ["~~~K.Velta Temp:0\r\n"] * 6 +
+               ["~~~K.Velta Total:30 Count:2 Avg:15\r\n"])
+
+
+def case_malformed_board(probe, scratch):
+    board = os.path.join(scratch, "malformed.board")
+    with open(board, "w") as f:
+        f.write("feature_enable = 1\n\n# groups\ngroup_count = eight\n")
+    code, out, errors, trace = probe.run(board)
+    expect("exit code", code, 1)
+    expect("output", out, NOTHING)
+    expect("errors", errors, [f'kvelta: board file "{board}", line 4: group_count: "eight" is '
+                              'not a 32-bit number (decimal or 0x hex) (no firmware library, '
+                              'no device)'])
+    if probe.wine:
+        expect("trace", trace, ["~~~K.Velta Total:0 Count:0 Avg:0\r\n"])
+
+
+def case_missing_board(probe, scratch):
+    board = os.path.join(scratch, "not-there.board")
+    code, out, errors, _ = probe.run(board)
+    expect("exit code", code, 1)
+    expect("output", out, NOTHING)
+    expect("errors", errors, [f'kvelta: board file "{board}": cannot be read '
+                              '(no firmware library, no device)'])
+
+
+def case_no_board_no_hardware(probe, scratch):
+    code, out, errors, _ = probe.run(None)
+    expect("exit code", code, 1)
+    expect("output", out, NOTHING)
+    expect("errors", errors, [])
+
+
+FAKE_STARTED = "fake service library: start-up\r\n"
+FAKE_BOARD = """enabled: yes
+phases: 4
+phases per group: 2
+group 0: on, deviation 0
+group 1: on, deviation 0
+""" + "".join(f"group {g}: off, deviation 0\n" for g in range(2, 8))
+
+
+def case_library_in_current_directory_is_ignored(probe, scratch):
+    current = os.path.join(scratch, "current")
+    os.makedirs(current)
+    shutil.copy(probe.fake_library, os.path.join(current, "VMACPI.DLL"))
+    code, out, _, trace = probe.run(None, cwd=current)
+    expect("exit code", code, 1)
+    expect("output", out, NOTHING)
+    if FAKE_STARTED in trace:
+        raise AssertionError("the library in the current directory was loaded")
+
+
+def case_library_beside_the_program(probe, scratch):
+    folder = os.path.join(scratch, "installed")
+    os.makedirs(folder)
+    exe = os.path.join(folder, "kvelta-probe.exe")
+    shutil.copy(probe.exe, exe)
+    shutil.copy(probe.fake_library, os.path.join(folder, "VMACPI.DLL"))
+    code, out, _, trace = probe.run(None, exe=exe, cwd=scratch)
+    expect("output", out, FAKE_BOARD)
+    expect("exit code", code, 0)
+    # Every temperature request fails (no device): no Temp lines, both groups count.
+    expect("trace", trace, [FAKE_STARTED, "~~~K.Velta Total:0 Count:2 Avg:0\r\n"])
+
+
+def case_library_in_the_system_folder(probe, scratch):
+    system = os.path.join(os.environ["WINEPREFIX"], "drive_c", "windows", "system32")
+    placed = os.path.join(system, "VMACPI.DLL")
+    shutil.copy(probe.fake_library, placed)
+    try:
+        code, out, _, trace = probe.run(None, cwd=scratch)
+    finally:
+        os.remove(placed)
+    expect("output", out, FAKE_BOARD)
+    expect("exit code", code, 0)
+    if FAKE_STARTED not in trace:
+        raise AssertionError("the library in the system folder was not loaded")
+
+
+def write_report(results):
+    target = os.environ.get("GTEST_OUTPUT", "")
+    if not target.startswith("xml:"):
+        return
+    path = target[4:]
+    if re.match(r"^[A-Za-z]:/", path):
+        path = path[2:]
+    failures = sum(1 for _, message in results if message)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write('<?xml version="1.0" encoding="UTF-8"?>\n')
+        f.write(f'<testsuites tests="{len(results)}" failures="{failures}">\n')
+        f.write(f'<testsuite name="ProbeTest" tests="{len(results)}" failures="{failures}">\n')
+        for name, message in results:
+            f.write(f'<testcase name="{name}" classname="ProbeTest"')
+            if message:
+                f.write(f'>\n<failure message={quoteattr(message)}/>\n</testcase>\n')
+            else:
+                f.write('/>\n')
+        f.write('</testsuite>\n</testsuites>\n')
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--probe", required=True)
+    parser.add_argument("--boards", required=True)
+    parser.add_argument("--root", required=True, help="the source tree")
+    parser.add_argument("--wine")
+    parser.add_argument("--fake-library")
+    args = parser.parse_args()
+    probe = Probe(args)
+
+    cases = [case_sixteen_phases, case_other_boards, case_failed_group_is_not_traced,
+             case_malformed_board, case_missing_board, case_no_board_no_hardware]
+    if args.fake_library:
+        cases += [case_library_in_current_directory_is_ignored, case_library_beside_the_program,
+                  case_library_in_the_system_folder]
+    results = []
+    for case in cases:
+        name = case.__name__[len("case_"):]
+        scratch = tempfile.mkdtemp(prefix="kvelta-probe-")
+        try:
+            case(probe, scratch)
+            results.append((name, ""))
+            print(f"ok   {name}")
+        except Exception as error:  # every failure is reported, the next case still runs
+            message = str(error) if isinstance(error, AssertionError) else traceback.format_exc()
+            results.append((name, message))
+            print(f"FAIL {name}\n{message}")
+        finally:
+            shutil.rmtree(scratch, ignore_errors=True)
+    write_report(results)
+    return 1 if any(message for _, message in results) else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
