@@ -1,0 +1,174 @@
+#include "app/PngReader.h"
+
+#include "vcl/core/Exceptions.h"
+#include "vcl/core/FileNames.h"
+
+#include <windows.h>
+
+#include <vector>
+
+namespace {
+
+constexpr std::uint32_t kColorTypeRgba = 6;
+
+// The read callback handed to pngio.dll. No exception may cross the library.
+std::int32_t PNGIO_CALL ReadFromStream(void* user, void* buffer, std::int32_t count) {
+    try {
+        return static_cast<InputStream*>(user)->Read(buffer, count);
+    } catch (...) {
+        return -1;
+    }
+}
+
+// Whatever ReadPngEx fills in is released exactly once, however the caller leaves.
+class PngDataRelease {
+public:
+    PngDataRelease(FreePngDataProc freePngData, PngImageInfo& info)
+        : m_freePngData(freePngData), m_info(info) {}
+    ~PngDataRelease() { m_freePngData(&m_info); }
+    PngDataRelease(const PngDataRelease&) = delete;
+    PngDataRelease& operator=(const PngDataRelease&) = delete;
+
+private:
+    FreePngDataProc m_freePngData;
+    PngImageInfo& m_info;
+};
+
+std::string JoinNames(const std::vector<const char*>& names) {
+    std::string joined;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0)
+            joined += " and ";
+        joined += names[i];
+    }
+    return joined;
+}
+
+} // namespace
+
+FileInputStream::FileInputStream(const std::string& path)
+    : m_handle(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr)) {
+    if (m_handle == INVALID_HANDLE_VALUE)
+        throw vcl::EFOpenError(vcl::FileOpenErrorMessage(path));
+}
+
+FileInputStream::~FileInputStream() {
+    CloseHandle(m_handle);
+}
+
+std::int32_t FileInputStream::Read(void* buffer, std::int32_t count) {
+    if (count <= 0)
+        return 0;
+    DWORD got = 0;
+    if (!ReadFile(m_handle, buffer, static_cast<DWORD>(count), &got, nullptr))
+        return -1;
+    return static_cast<std::int32_t>(got);
+}
+
+PngManager& PngManager::GetInstance() {
+    static PngManager* const instance =
+        new PngManager(vcl::ExtractFilePath(vcl::ExecutablePath()) + "pngio.dll");
+    return *instance;
+}
+
+PngManager::PngManager(const std::string& libraryPath) {
+    const HMODULE module = LoadLibraryA(libraryPath.c_str());
+    if (module == nullptr) {
+        m_problem = "The PNG library " + libraryPath + " cannot be loaded (system error " +
+                    std::to_string(GetLastError()) + ")";
+        return;
+    }
+    m_hinst = module;
+    m_readPngEx = reinterpret_cast<ReadPngExProc>(
+        reinterpret_cast<void*>(GetProcAddress(module, "ReadPngEx")));
+    m_writePngEx = reinterpret_cast<WritePngExProc>(
+        reinterpret_cast<void*>(GetProcAddress(module, "WritePngEx")));
+    m_freePngData = reinterpret_cast<FreePngDataProc>(
+        reinterpret_cast<void*>(GetProcAddress(module, "FreePngData")));
+    m_allocatePngData = reinterpret_cast<AllocatePngDataProc>(
+        reinterpret_cast<void*>(GetProcAddress(module, "AllocatePngData")));
+
+    // Only these two are called; the writer's entry points may be absent.
+    std::vector<const char*> missing;
+    if (m_readPngEx == nullptr)
+        missing.push_back("ReadPngEx");
+    if (m_freePngData == nullptr)
+        missing.push_back("FreePngData");
+    if (!missing.empty()) {
+        m_problem = "The PNG library " + libraryPath + " lacks the entry point" +
+                    (missing.size() > 1 ? "s " : " ") + JoinNames(missing);
+    }
+}
+
+PngManager::~PngManager() {
+    if (m_hinst != nullptr)
+        FreeLibrary(static_cast<HMODULE>(m_hinst));
+}
+
+void PngManager::RequireLibrary() const {
+    if (!m_problem.empty())
+        throw vcl::Exception(m_problem);
+}
+
+bool PngManager::ReadPng(InputStream& stream, vcl::TBitmap& bitmap) {
+    RequireLibrary();
+    PngImageInfo info{};
+    if (!m_readPngEx(&info, ReadFromStream, &stream))
+        return false;
+    PngDataRelease release(m_freePngData, info);
+
+    bitmap.SetPixelFormat(vcl::pf32bit);
+    bitmap.SetWidth(static_cast<int>(info.width));
+    bitmap.SetHeight(static_cast<int>(info.height));
+    // Source samples R, G, B (A); target bytes B, G, R, A with straight alpha. A fully
+    // transparent pixel carries black; the others keep their colour unscaled.
+    const int height = static_cast<int>(info.height);
+    const std::uint32_t width = info.width;
+    if (info.colorType == kColorTypeRgba) {
+        for (int r = 0; r < height; ++r) {
+            const unsigned char* src = info.rows[r];
+            unsigned char* dst = bitmap.ScanLine(r);
+            for (std::uint32_t x = 0; x < width; ++x, src += 4, dst += 4) {
+                const unsigned char a = src[3];
+                dst[0] = a == 0 ? 0 : src[2];
+                dst[1] = a == 0 ? 0 : src[1];
+                dst[2] = a == 0 ? 0 : src[0];
+                dst[3] = a;
+            }
+        }
+    } else {
+        for (int r = 0; r < height; ++r) {
+            const unsigned char* src = info.rows[r];
+            unsigned char* dst = bitmap.ScanLine(r);
+            for (std::uint32_t x = 0; x < width; ++x, src += 3, dst += 4) {
+                dst[0] = src[2];
+                dst[1] = src[1];
+                dst[2] = src[0];
+                dst[3] = 255;
+            }
+        }
+    }
+    bitmap.Changed();
+    return true;
+}
+
+void PngManager::LoadPngFile(const std::string& path, vcl::TBitmap& bitmap) {
+    RequireLibrary();
+    bitmap.SetPixelFormat(vcl::pf32bit);
+    FileInputStream stream(path);
+    // A file that is not a PNG leaves the bitmap as it was, without a message.
+    ReadPng(stream, bitmap);
+}
+
+std::string PngManager::GetResourceDir() {
+    return vcl::ExtractFilePath(vcl::ExecutablePath()) + "resource\\";
+}
+
+void LoadPngFile(const std::string& path, vcl::TBitmap& bitmap) {
+    PngManager::GetInstance().LoadPngFile(path, bitmap);
+}
+
+std::string GetResourceDir() {
+    return PngManager::GetResourceDir();
+}
