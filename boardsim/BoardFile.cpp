@@ -170,7 +170,9 @@ bool BoardFile::ParseLine(std::size_t index, std::set<std::string>& seen, std::s
     std::size_t end = line.find('#');
     if (end == std::string::npos)
         end = line.size();
-    const std::size_t begin = SkipSpace(line, 0, end);
+    // Editors on Windows may start a UTF-8 file with a byte order mark.
+    const bool marked = index == 0 && line.compare(0, 3, "\xEF\xBB\xBF") == 0;
+    const std::size_t begin = SkipSpace(line, marked ? 3 : 0, end);
     end = TrimEnd(line, begin, end);
     if (begin == end)
         return true;

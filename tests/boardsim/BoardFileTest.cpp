@@ -54,6 +54,14 @@ TEST(BoardFileTest, AnAbsentKeyIsAMissingItemOrTheDefault) {
     EXPECT_FALSE(board.savingGroupMap.has_value());
 }
 
+TEST(BoardFileTest, AByteOrderMarkStaysAndIsNoPartOfTheFirstKey) {
+    boardsim::BoardFile file;
+    std::string error;
+    ASSERT_TRUE(file.Parse("\xEF\xBB\xBFphase_mode = 1\n", "", error)) << error;
+    EXPECT_TRUE(file.SaveItem(0x1103001C, 0));
+    EXPECT_EQ(file.GetText(), "\xEF\xBB\xBFphase_mode = 0\n");
+}
+
 TEST(BoardFileTest, AMalformedLineIsNamedWithItsFileAndNumber) {
     struct Case {
         std::string text;
@@ -64,6 +72,12 @@ TEST(BoardFileTest, AMalformedLineIsNamedWithItsFileAndNumber) {
         {"feature_enable 1", at + "1: expected \"key = value\""},
         {"# comment\n\ncolour = red", at + "3: unknown key \"colour\""},
         {"= 5", at + "1: unknown key \"\""},
+        {"\xEF\xBB\xBF\xEF\xBB\xBF"
+         "drift = 1",
+         at + "1: unknown key \"\\xEF\\xBB\\xBFdrift\""},
+        {"drift = 1\n\xEF\xBB\xBF"
+         "device = absent",
+         at + "2: unknown key \"\\xEF\\xBB\\xBFdevice\""},
         {"group_count = 2\ngroup_count = 3", at + "2: key \"group_count\" given twice"},
         {"group_map = 0x1G",
          at + "1: group_map: \"0x1G\" is not a 32-bit number (decimal or 0x hex)"},
