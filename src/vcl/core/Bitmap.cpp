@@ -93,6 +93,8 @@ void TBitmap::SetPixelFormat(TPixelFormat format) {
 unsigned char* TBitmap::ScanLine(int row) {
     if (row < 0 || row >= m_height || !m_buffer)
         throw EInvalidGraphic("Scan line index out of range");
+    if (m_memoryUser)
+        m_memoryUser->BeforePixelAccess();
     return m_buffer->Bits() + static_cast<std::ptrdiff_t>(row) * Stride();
 }
 

@@ -40,6 +40,9 @@ class BitmapMemoryUser {
 public:
     virtual ~BitmapMemoryUser() = default;
     virtual void ReleaseBitmapMemory() = 0;
+    // Called before the pixel memory is read or written through ScanLine, so that drawing
+    // the platform may still hold back reaches the memory first.
+    virtual void BeforePixelAccess() {}
 };
 
 class TBitmap : public TPersistent {

@@ -8,17 +8,19 @@ namespace vcl {
 
 using TColor = std::int32_t;
 
-constexpr TColor RGB(int r, int g, int b) {
+// The names are parenthesised so that <windows.h>, whose RGB and Get?Value macros compute
+// the same values, may be included before this header.
+constexpr TColor(RGB)(int r, int g, int b) {
     return static_cast<TColor>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
 }
 
-constexpr int GetRValue(TColor c) {
+constexpr int(GetRValue)(TColor c) {
     return c & 0xFF;
 }
-constexpr int GetGValue(TColor c) {
+constexpr int(GetGValue)(TColor c) {
     return (c >> 8) & 0xFF;
 }
-constexpr int GetBValue(TColor c) {
+constexpr int(GetBValue)(TColor c) {
     return (c >> 16) & 0xFF;
 }
 
