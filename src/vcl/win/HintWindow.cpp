@@ -1,0 +1,87 @@
+#include "vcl/win/HintWindow.h"
+
+#include "vcl/win/Control.h"
+
+#include <commctrl.h>
+
+namespace vcl {
+
+HintWindow::~HintWindow() {
+    if (m_tooltip != nullptr) {
+        DestroyWindow(m_tooltip);
+        detail::CountHandle(HandleKind::Window, -1);
+    }
+}
+
+bool HintWindow::CreateTooltip() {
+    if (m_tooltip != nullptr)
+        return true;
+    INITCOMMONCONTROLSEX controls = {};
+    controls.dwSize = sizeof(controls);
+    controls.dwICC = ICC_WIN95_CLASSES;
+    InitCommonControlsEx(&controls);
+    m_tooltip = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr,
+                                WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
+                                GetModuleHandleA(nullptr), nullptr);
+    if (m_tooltip == nullptr)
+        return false;
+    detail::CountHandle(HandleKind::Window, 1);
+    // Long hints wrap instead of running across the screen.
+    SendMessageA(m_tooltip, TTM_SETMAXTIPWIDTH, 0, 400);
+    return true;
+}
+
+void HintWindow::DeleteTool(const TControl* control, const Tool& tool) {
+    if (m_tooltip == nullptr)
+        return;
+    TTTOOLINFOA info = {};
+    info.cbSize = TTTOOLINFOA_V2_SIZE;
+    info.hwnd = tool.host;
+    info.uId = reinterpret_cast<UINT_PTR>(control);
+    SendMessageA(m_tooltip, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&info));
+}
+
+void HintWindow::Remove(TControl* control) {
+    auto it = m_tools.find(control);
+    if (it == m_tools.end())
+        return;
+    DeleteTool(control, it->second);
+    m_tools.erase(it);
+}
+
+void HintWindow::Update(TControl* control) {
+    HWND host = control->GetHintHost();
+    const bool wanted = control->GetShowHint() && !control->GetHint().empty() &&
+                        control->GetVisible() && host != nullptr;
+    auto it = m_tools.find(control);
+    if (!wanted) {
+        if (it != m_tools.end()) {
+            DeleteTool(control, it->second);
+            m_tools.erase(it);
+        }
+        return;
+    }
+    const Tool tool{host, control->GetHintRect(), control->GetHint()};
+    if (it != m_tools.end()) {
+        if (it->second.host == tool.host && it->second.rect == tool.rect &&
+            it->second.text == tool.text)
+            return;
+        DeleteTool(control, it->second);
+        m_tools.erase(it);
+    }
+    if (!CreateTooltip())
+        return;
+    TTTOOLINFOA info = {};
+    info.cbSize = TTTOOLINFOA_V2_SIZE;
+    // The tooltip watches the host's mouse messages itself.
+    info.uFlags = TTF_SUBCLASS;
+    info.hwnd = host;
+    info.uId = reinterpret_cast<UINT_PTR>(control);
+    info.rect = RECT{tool.rect.Left, tool.rect.Top, tool.rect.Right, tool.rect.Bottom};
+    info.lpszText = const_cast<char*>(tool.text.c_str());
+    if (SendMessageA(m_tooltip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&info)))
+        m_tools[control] = tool;
+}
+
+} // namespace vcl

@@ -1,0 +1,82 @@
+#include "vcl/win/Icon.h"
+
+namespace vcl {
+
+void TIcon::SetHandle(HICON icon) {
+    if (icon == m_handle.Get())
+        return;
+    m_handle.Reset(icon);
+    Changed();
+}
+
+HICON TIcon::ReleaseHandle() {
+    HICON icon = m_handle.Detach();
+    if (icon != nullptr)
+        Changed();
+    return icon;
+}
+
+int TIcon::GetWidth() const {
+    if (!m_handle)
+        return 0;
+    ICONINFO info = {};
+    if (!GetIconInfo(m_handle.Get(), &info))
+        return 0;
+    BITMAP bitmap = {};
+    GetObjectA(info.hbmMask, sizeof(bitmap), &bitmap);
+    // The icon's info hands us copies of its two bitmaps; they are ours to delete.
+    GdiBitmap mask(info.hbmMask);
+    GdiBitmap color(info.hbmColor);
+    return bitmap.bmWidth;
+}
+
+int TIcon::GetHeight() const {
+    if (!m_handle)
+        return 0;
+    ICONINFO info = {};
+    if (!GetIconInfo(m_handle.Get(), &info))
+        return 0;
+    BITMAP bitmap = {};
+    GetObjectA(info.hbmMask, sizeof(bitmap), &bitmap);
+    GdiBitmap mask(info.hbmMask);
+    GdiBitmap color(info.hbmColor);
+    // A monochrome icon keeps its AND and XOR masks stacked in one bitmap.
+    return info.hbmColor != nullptr ? bitmap.bmHeight : bitmap.bmHeight / 2;
+}
+
+bool TIcon::LoadFrom(HINSTANCE instance, LPCSTR name) {
+    // Without LR_SHARED the system hands out a copy that this icon may destroy.
+    auto* icon = static_cast<HICON>(LoadImageA(instance, name, IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
+    if (icon == nullptr)
+        return false;
+    m_handle.Reset(icon);
+    Changed();
+    return true;
+}
+
+bool TIcon::LoadFromResourceName(HINSTANCE instance, const std::string& name) {
+    return LoadFrom(instance, name.c_str());
+}
+
+bool TIcon::LoadFromResourceID(HINSTANCE instance, int id) {
+    return LoadFrom(instance, MAKEINTRESOURCEA(id));
+}
+
+void TIcon::Assign(const TPersistent* source) {
+    if (source == nullptr) {
+        SetHandle(nullptr);
+        return;
+    }
+    const auto* other = dynamic_cast<const TIcon*>(source);
+    if (other == nullptr) {
+        TPersistent::Assign(source);
+        return;
+    }
+    if (other == this)
+        return;
+    HICON copy = other->m_handle ? CopyIcon(other->m_handle.Get()) : nullptr;
+    m_handle.Reset(copy);
+    Changed();
+}
+
+} // namespace vcl

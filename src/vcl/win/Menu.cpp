@@ -1,0 +1,142 @@
+#include "vcl/win/Menu.h"
+
+#include "vcl/core/Exceptions.h"
+
+#include <algorithm>
+#include <map>
+
+namespace vcl {
+
+namespace {
+
+// Every item by its command number. Never freed: items may be destroyed during the
+// program's very end.
+std::map<UINT, TMenuItem*>& Commands() {
+    static auto* commands = new std::map<UINT, TMenuItem*>;
+    return *commands;
+}
+
+// Command numbers fit the low word of WM_COMMAND's wParam: 1 to 0xFFFF, reused once free.
+UINT NextCommand() {
+    static UINT last = 0;
+    const auto& commands = Commands();
+    for (UINT tries = 0; tries < 0xFFFF; ++tries) {
+        last = last % 0xFFFF + 1;
+        if (commands.count(last) == 0)
+            return last;
+    }
+    throw EOutOfMemory("Too many menu items");
+}
+
+} // namespace
+
+TMenuItem::TMenuItem(TComponent* owner) : TComponent(owner), m_command(NextCommand()) {
+    Commands()[m_command] = this;
+}
+
+TMenuItem::~TMenuItem() {
+    Commands().erase(m_command);
+    if (m_parentItem != nullptr)
+        m_parentItem->Remove(this);
+    while (!m_items.empty())
+        delete m_items.back();
+}
+
+TMenuItem* TMenuItem::FindByCommand(UINT command) {
+    const auto& commands = Commands();
+    auto it = commands.find(command);
+    return it != commands.end() ? it->second : nullptr;
+}
+
+void TMenuItem::Add(TMenuItem* item) {
+    Insert(GetCount(), item);
+}
+
+void TMenuItem::Insert(int index, TMenuItem* item) {
+    if (item == nullptr || item == this)
+        throw EInvalidOperation("Invalid menu item");
+    if (item->m_parentItem != nullptr)
+        throw EInvalidOperation("Menu inserted twice");
+    for (TMenuItem* up = this; up != nullptr; up = up->m_parentItem) {
+        if (up == item)
+            throw EInvalidOperation("Menu inserted into itself");
+    }
+    index = std::clamp(index, 0, GetCount());
+    m_items.insert(m_items.begin() + index, item);
+    item->m_parentItem = this;
+}
+
+void TMenuItem::Remove(TMenuItem* item) {
+    auto it = std::find(m_items.begin(), m_items.end(), item);
+    if (it == m_items.end())
+        return;
+    m_items.erase(it);
+    item->m_parentItem = nullptr;
+}
+
+void TMenuItem::Click() {
+    Fire(m_onClick, this);
+}
+
+void TMenuItem::AppendTo(HMENU menu) const {
+    for (const TMenuItem* item : m_items) {
+        if (!item->m_visible)
+            continue;
+        if (item->m_caption == "-") {
+            AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+            continue;
+        }
+        UINT flags = MF_STRING;
+        if (item->m_checked)
+            flags |= MF_CHECKED;
+        if (!item->m_enabled)
+            flags |= MF_GRAYED;
+        if (!item->m_items.empty()) {
+            // A submenu belongs to the menu it is appended to and goes with it.
+            HMENU submenu = CreatePopupMenu();
+            item->AppendTo(submenu);
+            AppendMenuA(menu, flags | MF_POPUP, reinterpret_cast<UINT_PTR>(submenu),
+                        item->m_caption.c_str());
+        } else {
+            AppendMenuA(menu, flags, item->m_command, item->m_caption.c_str());
+        }
+    }
+}
+
+TPopupMenu::TPopupMenu(TComponent* owner)
+    : TComponent(owner), m_items(std::make_unique<TMenuItem>(nullptr)),
+      m_window(TWndMethod(this, &TPopupMenu::WndProc)) {}
+
+TPopupMenu::~TPopupMenu() = default;
+
+void TPopupMenu::Popup(int x, int y) {
+    Fire(m_onPopup, this);
+    OwnedMenu menu(CreatePopupMenu());
+    if (!menu)
+        return;
+    m_items->AppendTo(menu.Get());
+    const UINT command = static_cast<UINT>(TrackPopupMenu(
+        menu.Get(), TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY,
+        x, y, 0, m_window.Get(), nullptr));
+    // A menu opened for a notification icon closes properly only when its window gets a
+    // message after tracking.
+    PostMessageA(m_window.Get(), WM_NULL, 0, 0);
+    if (command != 0)
+        PostMessageA(m_window.Get(), WM_COMMAND, command, 0);
+}
+
+void TPopupMenu::WndProc(TMessage& message) {
+    if (message.Msg == WM_COMMAND && message.LParam == 0) {
+        TMenuItem* item = TMenuItem::FindByCommand(static_cast<UINT>(message.WParam));
+        // Only this menu's own items, and only while they are in it.
+        TMenuItem* root = item;
+        while (root != nullptr && root->GetParent() != nullptr)
+            root = root->GetParent();
+        if (item != nullptr && root == m_items.get())
+            item->Click();
+        return;
+    }
+    message.Result = DefWindowProcA(m_window.Get(), message.Msg, message.WParam, message.LParam);
+}
+
+} // namespace vcl

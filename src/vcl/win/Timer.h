@@ -1,0 +1,44 @@
+#pragma once
+// TTimer: fires OnTimer every Interval milliseconds while Enabled, from the message loop.
+// A timer runs only while it is enabled, its interval is not 0 and OnTimer is set.
+
+#include "vcl/core/Component.h"
+#include "vcl/win/UtilityWindow.h"
+
+#include <memory>
+
+namespace vcl {
+
+class TTimer : public TComponent {
+public:
+    explicit TTimer(TComponent* owner);
+    ~TTimer() override;
+
+    const char* ClassName() const override { return "TTimer"; }
+
+    bool GetEnabled() const { return m_enabled; }
+    void SetEnabled(bool enabled);
+    unsigned GetInterval() const { return m_interval; }
+    void SetInterval(unsigned milliseconds);
+    const TNotifyEvent& GetOnTimer() const { return m_onTimer; }
+    void SetOnTimer(const TNotifyEvent& handler);
+
+    // The system timer is running.
+    bool IsRunning() const { return m_running; }
+
+protected:
+    virtual void Timer();
+
+private:
+    void UpdateTimer();
+    void StopTimer();
+    void WndProc(TMessage& message);
+
+    bool m_enabled = true;
+    unsigned m_interval = 1000;
+    TNotifyEvent m_onTimer;
+    std::unique_ptr<UtilityWindow> m_window;
+    bool m_running = false;
+};
+
+} // namespace vcl

@@ -1,0 +1,166 @@
+#pragma once
+// TWinControl: a control with a window of its own, made on demand (GetHandle) from the
+// parameters its CreateParams gives. It holds child controls in z-order (the first is the
+// bottom one), paints its window-less children over what it painted itself, routes mouse
+// messages to the window-less child under the cursor (or to the one that captured the
+// mouse), tracks the mouse entering and leaving, and takes the keyboard focus.
+//
+// The window is bound to the object when it is created; every message it receives goes
+// to WindowProc. No exception leaves a window procedure: one that escapes a handler is
+// reported through the application's exception box.
+
+#include "vcl/win/Control.h"
+
+#include <string>
+#include <vector>
+
+namespace vcl {
+
+struct TCreateParams {
+    std::string Caption;
+    DWORD Style = 0;
+    DWORD ExStyle = 0;
+    int X = 0;
+    int Y = 0;
+    int Width = 0;
+    int Height = 0;
+    HWND WndParent = nullptr;
+    UINT ClassStyle = 0;
+    std::string WinClassName;
+};
+
+class TWinControl : public TControl {
+public:
+    explicit TWinControl(TComponent* owner);
+    ~TWinControl() override;
+
+    const char* ClassName() const override { return "TWinControl"; }
+
+    // The window, made (with the parent's window) when first asked for.
+    HWND GetHandle();
+    bool HandleAllocated() const { return m_handle != nullptr; }
+    // The window if it exists, without making it.
+    HWND HandleOrNull() const { return m_handle; }
+    void HandleNeeded() { GetHandle(); }
+
+    int GetControlCount() const { return static_cast<int>(m_controls.size()); }
+    TControl* GetControl(int index) const { return m_controls.at(index); }
+    // The topmost visible window-less child at a client point (enabled ones only unless
+    // allowDisabled), or null.
+    TControl* ControlAtPos(TPoint point, bool allowDisabled) const;
+
+    bool GetTabStop() const { return m_tabStop; }
+    void SetTabStop(bool tabStop);
+    bool Focused() const;
+    virtual bool CanFocus() const;
+    void SetFocus();
+
+    bool GetDoubleBuffered() const { return m_doubleBuffered; }
+    void SetDoubleBuffered(bool doubleBuffered) { m_doubleBuffered = doubleBuffered; }
+    // The background: erasing fills the client area with the brush's colour (the
+    // control's Color).
+    TBrush* GetBrush() { return &m_brush; }
+
+    // Paints the control and its children into a DC with the control's top-left at (x, y),
+    // as its window would show them.
+    void PaintTo(HDC dc, int x, int y);
+
+    TRect GetClientRect() const override;
+    TPoint GetClientOrigin() const override;
+    void SetParent(TWinControl* parent) override;
+    void Invalidate() override;
+    void Update() override;
+    void Repaint() override;
+    HWND GetHintHost() const override;
+    TRect GetHintRect() const override { return GetClientRect(); }
+
+    const TKeyEvent& GetOnKeyDown() const { return m_onKeyDown; }
+    void SetOnKeyDown(const TKeyEvent& handler) { m_onKeyDown = handler; }
+    const TKeyEvent& GetOnKeyUp() const { return m_onKeyUp; }
+    void SetOnKeyUp(const TKeyEvent& handler) { m_onKeyUp = handler; }
+    const TKeyPressEvent& GetOnKeyPress() const { return m_onKeyPress; }
+    void SetOnKeyPress(const TKeyPressEvent& handler) { m_onKeyPress = handler; }
+    const TNotifyEvent& GetOnEnter() const { return m_onEnter; }
+    void SetOnEnter(const TNotifyEvent& handler) { m_onEnter = handler; }
+    const TNotifyEvent& GetOnExit() const { return m_onExit; }
+    void SetOnExit(const TNotifyEvent& handler) { m_onExit = handler; }
+
+    void WndProc(TMessage& message) override;
+    void Dispatch(TMessage& message) override;
+    void DefaultHandler(TMessage& message) override;
+
+protected:
+    virtual void CreateParams(TCreateParams& params);
+    virtual void CreateWnd();
+    virtual void DestroyWnd();
+    // Destroys the window, if any, so that the next GetHandle makes it anew with the
+    // current parameters.
+    void DestroyHandle();
+    void RecreateWnd();
+
+    virtual void KeyDown(WORD& key, TShiftState shift);
+    virtual void KeyUp(WORD& key, TShiftState shift);
+    virtual void KeyPress(char& key);
+    virtual void DoEnter();
+    virtual void DoExit();
+
+    // Paints the control's own content; window-less children are painted after it.
+    virtual void PaintWindow(HDC dc);
+    void PaintControls(HDC dc, TControl* first);
+    void PaintHandler(HDC dc);
+    virtual void AlignControls(TControl* control, TRect& rect);
+
+    // Typed handlers of the messages every windowed control handles.
+    // WM_PAINT: wParam, when not 0, is a DC to paint into instead of the window's.
+    virtual void WMPaint(TMessage& message);
+    // WM_ERASEBKGND (DC in wParam): fills with the brush unless opaque; Result 1.
+    virtual void WMEraseBkgnd(TMessage& message);
+    // WM_WINDOWPOSCHANGING (WINDOWPOS* in lParam): the size hooks may change or refuse a size.
+    virtual void WMWindowPosChanging(TMessage& message);
+    // WM_WINDOWPOSCHANGED: the object's bounds follow the window.
+    virtual void WMWindowPosChanged(TMessage& message);
+
+    void ApplyBounds(int left, int top, int width, int height) override;
+    void TextChanged() override;
+    void VisibleChanged() override;
+    void EnabledChanged() override;
+    void ColorChanged() override;
+    void FontChanged(TObject* sender) override;
+    void Resize() override;
+
+    // Window styles for the visible and enabled state and the tab stop.
+    DWORD StateStyle() const;
+
+private:
+    friend class TControl;
+
+    void InsertControl(TControl* control);
+    void RemoveControl(TControl* control);
+    void MoveControl(TControl* control, bool toFront);
+    void Realign();
+    void UpdateBoundsFromWindow();
+    bool RouteMouseToChild(TMessage& message);
+    void TrackMouse(TMessage& message);
+    void CreateChildHandles();
+    void BrushChanged();
+
+    static LRESULT CALLBACK StdWndProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
+    static void RegisterWindowClass(const TCreateParams& params);
+
+    HWND m_handle = nullptr;
+    std::vector<TControl*> m_controls;
+    TControl* m_mouseControl = nullptr; // window-less child under the mouse
+    TBrush m_brush;
+    bool m_tabStop = false;
+    bool m_doubleBuffered = false;
+    bool m_aligning = false;
+    bool m_destroyingHandle = false;
+
+    TKeyEvent m_onKeyDown;
+    TKeyEvent m_onKeyUp;
+    TKeyPressEvent m_onKeyPress;
+    TNotifyEvent m_onEnter;
+    TNotifyEvent m_onExit;
+};
+
+} // namespace vcl

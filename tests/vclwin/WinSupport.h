@@ -1,0 +1,138 @@
+#pragma once
+// Helpers for the window tests: pumping messages until something happened, reading real
+// pixels (a window rendered into a bitmap, or the screen), and counting live handles.
+
+#include "vcl/core/Bitmap.h"
+#include "vcl/win/Application.h"
+#include "vcl/win/Canvas.h"
+#include "vcl/win/Handles.h"
+#include "vcl/win/WinControl.h"
+
+#include <windows.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+namespace wintest {
+
+// Handles messages until the condition holds or a generous deadline passes (the deadline
+// only keeps a broken test from hanging; no test depends on how fast anything is).
+inline bool PumpUntil(const std::function<bool()>& done, DWORD deadlineMs = 5000) {
+    const DWORD start = GetTickCount();
+    while (!done()) {
+        vcl::Application->ProcessMessages();
+        if (GetTickCount() - start > deadlineMs)
+            return false;
+        Sleep(1);
+    }
+    return true;
+}
+
+// Handles messages for a while (to give something that must not happen a chance to).
+inline void PumpFor(DWORD ms) {
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < ms) {
+        vcl::Application->ProcessMessages();
+        Sleep(1);
+    }
+}
+
+// The control's client area as its window would show it, in a 24-bit bitmap.
+inline std::unique_ptr<vcl::TBitmap> Render(vcl::TWinControl* control) {
+    auto bitmap = std::make_unique<vcl::TBitmap>();
+    bitmap->SetPixelFormat(vcl::pf24bit);
+    bitmap->SetSize(control->GetClientWidth(), control->GetClientHeight());
+    control->PaintTo(bitmap->GetCanvas()->GetHandle(), 0, 0);
+    return bitmap;
+}
+
+// A part of the screen as the display shows it now.
+inline std::unique_ptr<vcl::TBitmap> CaptureScreen(int x, int y, int width, int height) {
+    auto bitmap = std::make_unique<vcl::TBitmap>();
+    bitmap->SetPixelFormat(vcl::pf24bit);
+    bitmap->SetSize(width, height);
+    vcl::WindowDC screen(nullptr);
+    BitBlt(bitmap->GetCanvas()->GetHandle(), 0, 0, width, height, screen.Get(), x, y,
+           SRCCOPY | CAPTUREBLT);
+    return bitmap;
+}
+
+// R, G, B of a pixel of a 24-bit bitmap.
+using Rgb = std::array<int, 3>;
+inline Rgb At(const vcl::TBitmap& b, int x, int y) {
+    const unsigned char* p = b.ScanLine(y) + 3 * x;
+    return {p[2], p[1], p[0]};
+}
+inline Rgb RgbOf(vcl::TColor c) {
+    return {GetRValue(c), GetGValue(c), GetBValue(c)};
+}
+
+inline BOOL CALLBACK CountWindow(HWND window, LPARAM count) {
+    ++*reinterpret_cast<int*>(count);
+    EnumChildWindows(window, &CountWindow, count);
+    return TRUE;
+}
+
+// Windows of this thread, with all their children.
+inline int ThreadWindowCount() {
+    int count = 0;
+    EnumThreadWindows(GetCurrentThreadId(), &CountWindow, reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
+// GDI objects of this process: the system's count where it keeps one, else the entries of
+// this process in the GDI handle table that the process can read.
+inline int GdiObjectCount() {
+    const DWORD counted = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+    if (counted != 0)
+        return static_cast<int>(counted);
+#ifdef _WIN64
+    struct Entry {
+        unsigned long long object;
+        unsigned short processId;
+        unsigned short count;
+        unsigned short unique;
+        unsigned char type;
+        unsigned char flags;
+        unsigned long long user;
+    };
+    static_assert(sizeof(Entry) == 24, "GDI handle table entry");
+    // The table's address sits in the process environment block (offset 0xF8 on x64).
+    const unsigned char* peb = nullptr;
+    asm("movq %%gs:0x60, %0" : "=r"(peb));
+    const auto* table = *reinterpret_cast<const Entry* const*>(peb + 0xF8);
+    if (table == nullptr)
+        return -1;
+    const unsigned short self = static_cast<unsigned short>(GetCurrentProcessId() & 0xFFFF);
+    // Wine's table is the process's own and leaves the owner 0, as the system's stock
+    // objects have it; stock objects never come or go.
+    int count = 0;
+    for (int i = 0; i < 0x10000; ++i) {
+        if (table[i].type != 0 && (table[i].processId == self || table[i].processId == 0))
+            ++count;
+    }
+    return count;
+#else
+    return -1;
+#endif
+}
+
+// Everything the class library and the system hold for this process.
+struct HandleSnapshot {
+    int windows = 0;
+    int gdiObjects = 0;
+    std::array<int, static_cast<int>(vcl::HandleKind::Count)> owned = {};
+
+    static HandleSnapshot Take() {
+        HandleSnapshot s;
+        s.windows = ThreadWindowCount();
+        s.gdiObjects = GdiObjectCount();
+        for (int k = 0; k < static_cast<int>(vcl::HandleKind::Count); ++k)
+            s.owned[static_cast<std::size_t>(k)] =
+                vcl::LiveHandleCount(static_cast<vcl::HandleKind>(k));
+        return s;
+    }
+};
+
+} // namespace wintest
