@@ -139,16 +139,15 @@ void TControl::SetParent(TWinControl* parent) {
 void TControl::SetBounds(int left, int top, int width, int height) {
     width = std::max(width, 0);
     height = std::max(height, 0);
-    if (width != m_width || height != m_height || m_autoSize) {
-        int w = width;
-        int h = height;
-        if (CheckNewSize(w, h)) {
-            width = w;
-            height = h;
-        } else {
-            width = m_width;
-            height = m_height;
-        }
+    // The size hooks are asked every time, so that a control can insist on its size.
+    int w = width;
+    int h = height;
+    if (CheckNewSize(w, h)) {
+        width = w;
+        height = h;
+    } else {
+        width = m_width;
+        height = m_height;
     }
     if (left == m_left && top == m_top && width == m_width && height == m_height)
         return;

@@ -86,6 +86,9 @@ void TForm::CreateParams(TCreateParams& params) {
 
 void TForm::CreateWnd() {
     TWinControl::CreateWnd();
+    // Only a caption shows the icon; the task bar shows the application window's.
+    if (m_borderStyle == bsNone)
+        return;
     if (HICON icon = Application->GetIcon()->GetHandle())
         SendMessageA(GetHandle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
 }
