@@ -8,6 +8,8 @@
 
 #include <commctrl.h>
 
+#include <cctype>
+
 namespace vcl {
 
 namespace {
@@ -292,8 +294,13 @@ void TApplication::HandleException(TObject* sender) {
 
 void TApplication::ShowException(const std::exception& e) {
     std::string text = e.what();
-    if (!text.empty() && static_cast<unsigned char>(text.back()) > '.')
-        text += '.';
+    // A sentence that ends in a word or a number gets its full stop; one that already
+    // ends in punctuation keeps it.
+    if (!text.empty()) {
+        const unsigned char last = static_cast<unsigned char>(text.back());
+        if (std::isalnum(last) || last >= 0x80)
+            text += '.';
+    }
     rtl::ShowMessageBox(text, rtl::MessageBoxKind::Error, m_title);
 }
 

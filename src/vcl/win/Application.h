@@ -76,7 +76,7 @@ public:
     // set, else the standard exception box.
     void HandleException(TObject* sender);
     // The standard exception box: the message (with a full stop added when it ends in a
-    // letter or digit) under the application's title.
+    // letter or digit) under the application's title, as an error.
     void ShowException(const std::exception& e);
 
     const TMessageEvent& GetOnMessage() const { return m_onMessage; }
