@@ -235,6 +235,7 @@ TEST(Application, OnExceptionTakesOverFromTheBox) {
     EXPECT_EQ(catcher.sender, form.get());
 }
 
+// This program holds no icon resource: the application falls back to the system's icon.
 TEST(Application, ExeNameIconAndScreen) {
     const std::string exe = Application->GetExeName();
     EXPECT_NE(exe.find("vclwin_application_tests.exe"), std::string::npos) << exe;

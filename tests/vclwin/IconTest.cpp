@@ -1,9 +1,12 @@
 #include "WinSupport.h"
 
+#include "vcl/core/Exceptions.h"
 #include "vcl/win/Application.h"
 #include "vcl/win/Icon.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace vcl;
 
@@ -14,7 +17,7 @@ struct ChangeCounter {
 };
 } // namespace
 
-TEST(Icon, TheApplicationHasAnIconEvenWithoutAnIconResource) {
+TEST(Icon, TheApplicationAlwaysHasAnIcon) {
     TIcon* icon = Application->GetIcon();
     ASSERT_FALSE(icon->Empty());
     EXPECT_GT(icon->GetWidth(), 0);
@@ -72,4 +75,60 @@ TEST(Icon, IconsAreDestroyedWithTheirOwner) {
     DeleteObject(info.hbmMask);
     DeleteObject(info.hbmColor);
     DestroyIcon(released);
+}
+
+namespace {
+
+// The icon's picture at 32 x 32 over black, for comparing two icons.
+std::unique_ptr<TBitmap> Picture(HICON icon) {
+    auto b = std::make_unique<TBitmap>();
+    b->SetPixelFormat(pf24bit);
+    b->SetSize(32, 32);
+    DrawIconEx(b->GetCanvas()->GetHandle(), 0, 0, icon, 32, 32, 0, nullptr, DI_NORMAL);
+    return b;
+}
+
+bool SamePixels(const TBitmap& a, const TBitmap& b) {
+    for (int y = 0; y < a.GetHeight(); ++y)
+        for (int x = 0; x < a.GetWidth(); ++x)
+            if (wintest::At(a, x, y) != wintest::At(b, x, y))
+                return false;
+    return true;
+}
+
+} // namespace
+
+TEST(Icon, TheApplicationIconIsTheExecutablesFirstIcon) {
+    TIcon first;
+    ASSERT_TRUE(first.LoadFromResourceName(GetModuleHandleA(nullptr), "APPICON"));
+    const auto expected = Picture(first.GetHandle());
+    const auto actual = Picture(Application->GetIcon()->GetHandle());
+    const auto system = Picture(LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION)));
+    EXPECT_TRUE(SamePixels(*actual, *expected));
+    EXPECT_FALSE(SamePixels(*actual, *system));
+}
+
+TEST(BitmapResource, APictureFromTheExecutableKeepsItsSizeFormatAndKey) {
+    TBitmap b;
+    b.LoadFromResourceName(GetModuleHandleA(nullptr), "BG_WARNING");
+    EXPECT_EQ(b.GetWidth(), 414);
+    EXPECT_EQ(b.GetHeight(), 192);
+    EXPECT_EQ(b.GetPixelFormat(), pf24bit);
+    // The colour key sits in the bottom-left corner, read the way the pixels lie.
+    EXPECT_EQ(b.GetTransparentColor(), RGB(255, 0, 255) | kAutoTransparentFlag);
+    EXPECT_EQ(wintest::At(b, 0, 191), (wintest::Rgb{255, 0, 255}));
+    // And the canvas sees the same memory.
+    EXPECT_EQ(b.GetCanvas()->GetPixel(0, 191), RGB(255, 0, 255));
+}
+
+TEST(BitmapResource, AMissingPictureRaisesAndLeavesTheBitmapAlone) {
+    TBitmap b;
+    b.SetSize(3, 3);
+    try {
+        b.LoadFromResourceName(GetModuleHandleA(nullptr), "NO_SUCH_PICTURE");
+        FAIL() << "no error";
+    } catch (const EResNotFound& e) {
+        EXPECT_EQ(e.Message(), "Resource NO_SUCH_PICTURE not found");
+    }
+    EXPECT_EQ(b.GetWidth(), 3);
 }

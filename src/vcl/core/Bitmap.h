@@ -12,6 +12,7 @@
 #include "vcl/core/PixelBuffer.h"
 
 #include <memory>
+#include <string>
 
 namespace vcl {
 
@@ -94,6 +95,11 @@ public:
 
     // Window side only: the canvas that draws into this bitmap, made on first use.
     TCanvas* GetCanvas();
+
+    // Window side only: loads a BITMAP resource of a module (an HINSTANCE). A 24-bit or
+    // 32-bit resource keeps its format; other depths become 24 bits. Raises EResNotFound
+    // when the module has no such resource.
+    void LoadFromResourceName(void* instance, const std::string& name);
 
     // Window side only: registers the user of the memory (see BitmapMemoryUser); the bitmap
     // owns it from then on.

@@ -37,6 +37,11 @@ class EInvalidGraphic : public Exception {
     using Exception::Exception;
 };
 
+// A resource the executable does not hold ("Resource %s not found").
+class EResNotFound : public Exception {
+    using Exception::Exception;
+};
+
 // A system call that failed, with the platform's message.
 class EOSError : public Exception {
     using Exception::Exception;
