@@ -38,12 +38,11 @@ BOOL CALLBACK FirstIconName(HMODULE, LPCSTR, LPSTR name, LONG_PTR found) {
 
 TApplication* const Application = &g_application;
 
-TApplication::TApplication() : TComponent(nullptr), m_hintWindow(std::make_unique<HintWindow>()) {}
+TApplication::TApplication() : TComponent(nullptr) {}
 
 TApplication::~TApplication() {
     // The forms go first, while everything they may use on the way out still exists.
     DestroyComponents();
-    m_hintWindow.reset();
     if (m_handle != nullptr) {
         delete reinterpret_cast<ApplicationBinding*>(GetWindowLongPtrA(m_handle, GWLP_USERDATA));
         SetWindowLongPtrA(m_handle, GWLP_USERDATA, 0);
@@ -305,7 +304,10 @@ void TApplication::ShowException(const std::exception& e) {
 }
 
 HintWindow& TApplication::GetHintWindow() {
-    return *m_hintWindow;
+    // Never freed: controls may be destroyed after the application object, at the very end
+    // of the program, and still take their hints away.
+    static auto* hints = new HintWindow;
+    return *hints;
 }
 
 } // namespace vcl

@@ -109,7 +109,6 @@ private:
     TForm* m_mainForm = nullptr;
     HWND m_handle = nullptr;
     std::unique_ptr<TIcon> m_icon;
-    std::unique_ptr<HintWindow> m_hintWindow;
     bool m_terminated = false;
 
     TMessageEvent m_onMessage;

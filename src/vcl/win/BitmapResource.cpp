@@ -7,9 +7,8 @@
 namespace vcl {
 
 void TBitmap::LoadFromResourceName(void* instance, const std::string& name) {
-    GdiBitmap loaded(static_cast<HBITMAP>(LoadImageA(static_cast<HINSTANCE>(instance),
-                                                     name.c_str(), IMAGE_BITMAP, 0, 0,
-                                                     LR_CREATEDIBSECTION)));
+    GdiBitmap loaded(static_cast<HBITMAP>(LoadImageA(static_cast<HINSTANCE>(instance), name.c_str(),
+                                                     IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
     if (!loaded)
         throw EResNotFound("Resource " + name + " not found");
     BITMAP description = {};

@@ -119,10 +119,6 @@ TPoint TForm::GetClientOrigin() const {
     return Point(GetLeft() - frame.left, GetTop() - frame.top);
 }
 
-void TForm::SetClientSize(int width, int height) {
-    TWinControl::SetClientSize(width, height);
-}
-
 void TForm::SetVisible(bool visible) {
     if (visible == GetVisible())
         return;

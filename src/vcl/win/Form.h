@@ -60,7 +60,6 @@ public:
 
     TRect GetClientRect() const override;
     TPoint GetClientOrigin() const override;
-    void SetClientSize(int width, int height) override;
 
     const TNotifyEvent& GetOnShow() const { return m_onShow; }
     void SetOnShow(const TNotifyEvent& handler) { m_onShow = handler; }

@@ -518,10 +518,6 @@ TPoint TWinControl::GetClientOrigin() const {
     return Point(p.x, p.y);
 }
 
-void TWinControl::SetParent(TWinControl* parent) {
-    TControl::SetParent(parent);
-}
-
 void TWinControl::InsertControl(TControl* control) {
     m_controls.push_back(control);
     control->m_parent = this;
@@ -538,8 +534,7 @@ void TWinControl::InsertControl(TControl* control) {
 }
 
 void TWinControl::RemoveControl(TControl* control) {
-    auto it = std::find(m_controls.begin(), m_controls.end(), control);
-    if (it == m_controls.end())
+    if (std::find(m_controls.begin(), m_controls.end(), control) == m_controls.end())
         return;
     if (m_mouseControl == control)
         m_mouseControl = nullptr;
@@ -549,7 +544,8 @@ void TWinControl::RemoveControl(TControl* control) {
         windowed->DestroyHandle();
     else
         control->Invalidate();
-    m_controls.erase(std::find(m_controls.begin(), m_controls.end(), control));
+    // Destroying the child's window sends messages: the list is searched again after it.
+    m_controls.erase(std::remove(m_controls.begin(), m_controls.end(), control), m_controls.end());
     control->m_parent = nullptr;
     Realign();
 }

@@ -67,7 +67,6 @@ public:
 
     TRect GetClientRect() const override;
     TPoint GetClientOrigin() const override;
-    void SetParent(TWinControl* parent) override;
     void Invalidate() override;
     void Update() override;
     void Repaint() override;
