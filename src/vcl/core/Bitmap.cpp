@@ -49,6 +49,8 @@ void TBitmap::Reallocate(int width, int height, TPixelFormat format) {
         fresh = CreatePixelBuffer(width, height, StorageBits(format));
 
     if (fresh && m_buffer) {
+        if (m_memoryUser)
+            m_memoryUser->BeforePixelAccess();
         const int fromBytes = BytesPerPixel();
         const int toBytes = format == pf32bit ? 4 : 3;
         const int fromStride = Stride();
@@ -116,6 +118,8 @@ void TBitmap::Assign(const TPersistent* source) {
             static_cast<std::size_t>(other->Stride()) * static_cast<std::size_t>(other->m_height);
         fresh =
             CreatePixelBuffer(other->m_width, other->m_height, StorageBits(other->m_pixelFormat));
+        if (other->m_memoryUser)
+            other->m_memoryUser->BeforePixelAccess();
         std::memcpy(fresh->Bits(), other->m_buffer->Bits(), size);
     }
     if (m_memoryUser)
