@@ -45,30 +45,33 @@ void CheckSameResult(const gs::NeighborWeightedFilter& filter, gs::IntensityPlan
             }
 }
 
-void BM_Glow_Ours(benchmark::State& state) {
+// The filter and planes both variants run on.
+struct GlowSetup {
+    explicit GlowSetup(int radius) {
+        factory.SetOpacity(0.75f);
+        filter = factory.CreateFilter(radius, radius);
+    }
     gs::OuterGlowFilterFactory factory;
-    factory.SetOpacity(0.75f);
-    const int radius = static_cast<int>(state.range(0));
-    const gs::NeighborWeightedFilter* filter = factory.CreateFilter(radius, radius);
+    const gs::NeighborWeightedFilter* filter = nullptr;
     gs::PlaneHolder source = MakeCoverage();
-    gs::PlaneHolder target(kRows, kColumns);
-    CheckSameResult(*filter, source.Get());
+    gs::PlaneHolder target{kRows, kColumns};
+};
+
+void BM_Glow_Ours(benchmark::State& state) {
+    GlowSetup glow(static_cast<int>(state.range(0)));
+    CheckSameResult(*glow.filter, glow.source.Get());
     for (auto _ : state) {
-        gs::ApplyFilter(*filter, source.Get(), 0, 0, kRows, kColumns, target.Get(), 0, 0);
-        benchmark::DoNotOptimize(target[0][0]);
+        gs::ApplyFilter(*glow.filter, glow.source.Get(), 0, 0, kRows, kColumns, glow.target.Get(),
+                        0, 0);
+        benchmark::DoNotOptimize(glow.target[0][0]);
     }
 }
 
 void BM_Glow_Reference(benchmark::State& state) {
-    gs::OuterGlowFilterFactory factory;
-    factory.SetOpacity(0.75f);
-    const int radius = static_cast<int>(state.range(0));
-    const gs::NeighborWeightedFilter* filter = factory.CreateFilter(radius, radius);
-    gs::PlaneHolder source = MakeCoverage();
-    gs::PlaneHolder target(kRows, kColumns);
+    GlowSetup glow(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        Reference(*filter, source.Get(), target.Get());
-        benchmark::DoNotOptimize(target[0][0]);
+        Reference(*glow.filter, glow.source.Get(), glow.target.Get());
+        benchmark::DoNotOptimize(glow.target[0][0]);
     }
 }
 
