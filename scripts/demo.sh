@@ -1,12 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and shows what the program can do so far. Until the
-# main window exists, that is its pixel engine: the compositing and glow benchmarks, each
-# beside a plain reference loop of the same arithmetic.
+# Installs what is missing, builds, and shows what the program can do so far on a simulated
+# board: the phase monitor's readings, the skinned windows (on your display when DISPLAY is
+# set, otherwise as screenshots under build/demo/), and the pixel engine's benchmarks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/setup.sh
-scripts/build.sh bench
-echo
-echo "K.Velta's window is not built yet; here is its pixel engine at work."
-exec build/bench/bench/kvelta_bench
+scripts/build.sh win64 bench
+exec python3 tools/demo.py

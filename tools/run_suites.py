@@ -114,7 +114,7 @@ def run_one(name, command, cwd, env, windows, log_dir):
 class WineRig:
     """The Wine environment the Windows tests run in, set up once per run."""
 
-    def __init__(self, build_dir):
+    def __init__(self, build_dir, display=None):
         self.root = tempfile.mkdtemp(prefix="kvelta-wine-")
         self.prefix = os.path.join(self.root, "prefix")
         self.xvfb = None
@@ -128,7 +128,10 @@ class WineRig:
             "WINEDLLOVERRIDES": "mscoree=;mshtml=",
         })
         self.env = env
-        self.start_display()
+        if display:
+            env["DISPLAY"] = display
+        else:
+            self.start_display()
         self.quiet([WINE, "wineboot", "-i"])
         self.quiet([WINESERVER, "-w"])
         # A crash ends the program with a failing exit code instead of starting a debugger.
