@@ -16,32 +16,36 @@ HICON TIcon::ReleaseHandle() {
     return icon;
 }
 
-int TIcon::GetWidth() const {
-    if (!m_handle)
-        return 0;
+namespace {
+
+struct IconSize {
+    int width = 0;
+    int height = 0;
+};
+
+IconSize MeasureIcon(HICON icon) {
+    if (icon == nullptr)
+        return {};
     ICONINFO info = {};
-    if (!GetIconInfo(m_handle.Get(), &info))
-        return 0;
-    BITMAP bitmap = {};
-    GetObjectA(info.hbmMask, sizeof(bitmap), &bitmap);
+    if (!GetIconInfo(icon, &info))
+        return {};
     // The icon's info hands us copies of its two bitmaps; they are ours to delete.
     GdiBitmap mask(info.hbmMask);
     GdiBitmap color(info.hbmColor);
-    return bitmap.bmWidth;
+    BITMAP bitmap = {};
+    GetObjectA(info.hbmMask, sizeof(bitmap), &bitmap);
+    // A monochrome icon keeps its AND and XOR masks stacked in one bitmap.
+    return {bitmap.bmWidth, info.hbmColor != nullptr ? bitmap.bmHeight : bitmap.bmHeight / 2};
+}
+
+} // namespace
+
+int TIcon::GetWidth() const {
+    return MeasureIcon(m_handle.Get()).width;
 }
 
 int TIcon::GetHeight() const {
-    if (!m_handle)
-        return 0;
-    ICONINFO info = {};
-    if (!GetIconInfo(m_handle.Get(), &info))
-        return 0;
-    BITMAP bitmap = {};
-    GetObjectA(info.hbmMask, sizeof(bitmap), &bitmap);
-    GdiBitmap mask(info.hbmMask);
-    GdiBitmap color(info.hbmColor);
-    // A monochrome icon keeps its AND and XOR masks stacked in one bitmap.
-    return info.hbmColor != nullptr ? bitmap.bmHeight : bitmap.bmHeight / 2;
+    return MeasureIcon(m_handle.Get()).height;
 }
 
 bool TIcon::LoadFrom(HINSTANCE instance, LPCSTR name) {
