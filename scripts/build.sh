@@ -12,6 +12,13 @@ cd "$(dirname "$0")/.."
 configs=("$@")
 ((${#configs[@]})) || configs=(native win64 win32)
 
+# Compiler cache: rebuilds after a switch of branch or a second checkout cost little.
+launcher=()
+if command -v ccache >/dev/null; then
+  export CCACHE_BASEDIR="$PWD"
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+
 for config in "${configs[@]}"; do
   case "$config" in
     native) options=(-DKV_SANITIZE=ON) ;;
@@ -22,7 +29,7 @@ for config in "${configs[@]}"; do
   esac
   if [ ! -f "build/$config/build.ninja" ]; then
     cmake -S . -B "build/$config" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKV_WERROR=ON \
-      "${options[@]}" >/dev/null
+      "${launcher[@]}" "${options[@]}" >/dev/null
   fi
   echo "build: $config"
   if ! cmake --build "build/$config" -- -j"$(nproc)" >"build/$config/build.log" 2>&1; then

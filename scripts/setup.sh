@@ -5,10 +5,10 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ python3
+  cmake ninja-build g++ python3 ccache
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
-  wine wine64 xvfb x11-utils
+  wine wine64 xvfb x11-utils xdotool xcompmgr
   libstb-dev
   fonts-liberation
   python3-pil imagemagick
