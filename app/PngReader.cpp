@@ -119,8 +119,8 @@ bool PngManager::ReadPng(InputStream& stream, vcl::TBitmap& bitmap) {
     PngDataRelease release(m_freePngData, info);
 
     bitmap.SetPixelFormat(vcl::pf32bit);
-    bitmap.SetWidth(static_cast<int>(info.width));
-    bitmap.SetHeight(static_cast<int>(info.height));
+    // One reallocation, and no change event for a picture that is half its new size.
+    bitmap.SetSize(static_cast<int>(info.width), static_cast<int>(info.height));
     // Source samples R, G, B (A); target bytes B, G, R, A with straight alpha. A fully
     // transparent pixel carries black; the others keep their colour unscaled.
     const int height = static_cast<int>(info.height);

@@ -1,17 +1,21 @@
 // The application object: forms it makes, its hidden window, the message hook, the
-// exception box, and the message loop. Ending the loop is final for a process, so each
-// test of Run runs in a process of its own (see CMakeLists.txt) and is skipped otherwise.
+// exception box, the message loop and the end of the program. Ending the loop is final for
+// a process, so the suite runner runs each test of Run in a process of its own (see
+// CMakeLists.txt); run by hand together with the others, they skip themselves.
 
 #include "TestControls.h"
 #include "WinSupport.h"
 
 #include "rtl/MessageBox.h"
 #include "vcl/win/Application.h"
+#include "vcl/win/HintWindow.h"
 #include "vcl/win/Screen.h"
 #include "vcl/win/Timer.h"
+#include "vcl/win/UtilityWindow.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -258,6 +262,7 @@ struct RunDriver {
     UINT postOnShow = 0;
     HWND postTo = nullptr;
     WPARAM wParam = 0;
+    bool recordVisibility = false;
 
     void OnShow(TObject*) {
         lines.push_back("show");
@@ -275,6 +280,13 @@ struct RunDriver {
     }
     void OnTimer(TObject* sender) {
         lines.push_back("timer");
+        if (recordVisibility) {
+            lines.push_back(IsWindowVisible(main->GetHandle()) ? "main form shown"
+                                                               : "main form hidden");
+            lines.push_back(IsWindowVisible(Application->GetHandle())
+                                ? "application window shown"
+                                : "application window hidden");
+        }
         static_cast<TTimer*>(sender)->SetEnabled(false);
         main->Close();
     }
@@ -343,12 +355,117 @@ TEST(Run, WithoutShowMainFormTheMainFormStaysHidden) {
     main->SetBorderStyle(bsNone);
     RunDriver driver;
     driver.main = main;
+    driver.recordVisibility = true;
     main->SetOnShow(TNotifyEvent(&driver, &RunDriver::OnShow));
     auto* timer = new TTimer(main);
     timer->SetInterval(20);
     timer->SetOnTimer(TNotifyEvent(&driver, &RunDriver::OnTimer));
     Application->Run();
-    EXPECT_EQ(driver.lines, (std::vector<std::string>{"timer"}));
-    EXPECT_FALSE(IsWindowVisible(main->GetHandle()));
-    EXPECT_FALSE(IsWindowVisible(Application->GetHandle()));
+    EXPECT_EQ(driver.lines,
+              (std::vector<std::string>{"timer", "main form hidden", "application window hidden"}));
+}
+
+// --- The end of the program ---
+
+namespace {
+
+// Set once the C runtime has begun ending the process (the entry point has returned).
+bool g_processEnding = false;
+void MarkProcessEnding() {
+    g_processEnding = true;
+}
+
+// What a component saw of the window system when its owner freed it.
+struct Farewell {
+    bool freed = false;
+    bool duringProcessEnd = false;
+    bool hiddenWindowAlive = false;
+    bool ownWindowAlive = false;
+};
+
+// Stands for the components a form will own that must say goodbye to the system while it
+// is still fully up: a tray icon removing itself through its hidden window, a shadow.
+class Goodbye : public TComponent {
+public:
+    Goodbye(TComponent* owner, Farewell* farewell)
+        : TComponent(owner), m_farewell(farewell),
+          m_window(TUtilityWndMethod(this, &Goodbye::WndProc)) {}
+    ~Goodbye() override {
+        m_farewell->freed = true;
+        m_farewell->duringProcessEnd = g_processEnding;
+        m_farewell->hiddenWindowAlive = IsWindow(m_hiddenWindow) != FALSE;
+        m_farewell->ownWindowAlive = IsWindow(m_window.Get()) != FALSE;
+    }
+    HWND m_hiddenWindow = Application->GetHandle();
+
+private:
+    bool WndProc(TMessage&) { return false; }
+
+    Farewell* m_farewell;
+    UtilityWindow m_window;
+};
+
+} // namespace
+
+TEST(Run, FreesEveryFormWhileTheWindowSystemIsUpWhenTheLoopEnds) {
+    if (!RunningAlone())
+        GTEST_SKIP() << "ends the message loop: runs in a process of its own";
+    std::atexit(&MarkProcessEnding);
+    TForm* main = nullptr;
+    Application->CreateForm(main);
+    main->SetBorderStyle(bsNone);
+    TForm* second = nullptr;
+    Application->CreateForm(second);
+    Farewell mainFarewell;
+    Farewell secondFarewell;
+    new Goodbye(main, &mainFarewell);
+    new Goodbye(second, &secondFarewell);
+    auto* hinted = new wintest::Panel(main, main, Bounds(0, 0, 20, 20), clBlack);
+    hinted->SetHint("K.Velta");
+    hinted->SetShowHint(true);
+    HWND hiddenWindow = Application->GetHandle();
+    HWND tooltip = Application->GetHintWindow().GetHandle();
+    ASSERT_NE(tooltip, nullptr);
+    RunDriver driver;
+    driver.postOnShow = WM_CLOSE;
+    driver.postTo = main->GetHandle();
+    main->SetOnShow(TNotifyEvent(&driver, &RunDriver::OnShow));
+
+    Application->Run();
+
+    for (const Farewell* farewell : {&mainFarewell, &secondFarewell}) {
+        EXPECT_TRUE(farewell->freed);
+        EXPECT_FALSE(farewell->duringProcessEnd);
+        EXPECT_TRUE(farewell->hiddenWindowAlive);
+        EXPECT_TRUE(farewell->ownWindowAlive);
+    }
+    EXPECT_EQ(Application->GetMainForm(), nullptr);
+    EXPECT_EQ(Application->GetComponentCount(), 0);
+    // Nothing of the class library is left for the end of the process.
+    EXPECT_FALSE(IsWindow(hiddenWindow));
+    EXPECT_FALSE(IsWindow(tooltip));
+    EXPECT_EQ(LiveHandleCount(HandleKind::Window), 0);
+    EXPECT_EQ(LiveHandleCount(HandleKind::Timer), 0);
+    EXPECT_EQ(LiveHandleCount(HandleKind::DeviceContext), 0);
+}
+
+// A start-up that fails before the loop: the entry point's Finalize frees what was made.
+TEST(Run, FinalizeFreesWhatAFailedStartUpLeft) {
+    if (!RunningAlone())
+        GTEST_SKIP() << "frees the application's forms: runs in a process of its own";
+    TForm* main = nullptr;
+    Application->CreateForm(main);
+    Farewell farewell;
+    new Goodbye(main, &farewell);
+    main->HandleNeeded();
+    FailingForm* failing = nullptr;
+    EXPECT_THROW(Application->CreateForm(failing), EFOpenError);
+
+    Application->Finalize();
+    EXPECT_TRUE(farewell.freed);
+    EXPECT_TRUE(farewell.hiddenWindowAlive);
+    EXPECT_EQ(Application->GetMainForm(), nullptr);
+    EXPECT_EQ(LiveHandleCount(HandleKind::Window), 0);
+    Application->Finalize(); // again: nothing left to do
+    EXPECT_EQ(LiveHandleCount(HandleKind::Window), 0);
 }

@@ -1,5 +1,6 @@
 // Creating and destroying a whole form a thousand times leaves no window, GDI object,
-// device context, timer, menu or icon behind.
+// device context, timer, menu or icon behind; the handles the painters make most often
+// (bitmap memory, a control's DC taken outside painting) are counted, so leaks show.
 
 #include "TestControls.h"
 #include "WinSupport.h"
@@ -97,4 +98,29 @@ TEST(Leaks, AThousandFormsLeaveNothingBehind) {
                   before.owned[static_cast<std::size_t>(kind)])
             << "handle kind " << kind;
     EXPECT_FALSE(Application->GetHintWindow().GetHandle() == nullptr);
+}
+
+TEST(Leaks, BitmapMemoryAndTheDCsCanvasesTakeAreCountedHandles) {
+    const int objects = LiveHandleCount(HandleKind::GdiObject);
+    {
+        TBitmap bitmap;
+        EXPECT_EQ(LiveHandleCount(HandleKind::GdiObject), objects);
+        bitmap.SetPixelFormat(pf32bit);
+        bitmap.SetSize(8, 8); // a DIB section
+        EXPECT_EQ(LiveHandleCount(HandleKind::GdiObject), objects + 1);
+        bitmap.SetSize(16, 4); // replaced, not added
+        EXPECT_EQ(LiveHandleCount(HandleKind::GdiObject), objects + 1);
+    }
+    EXPECT_EQ(LiveHandleCount(HandleKind::GdiObject), objects);
+
+    std::unique_ptr<TForm> form(wintest::NewForm());
+    auto* panel = new wintest::Panel(form.get(), form.get(), Bounds(0, 0, 10, 10), clBlack);
+    auto* box = new wintest::Box(form.get(), form.get(), Bounds(20, 0, 10, 10), clBlack);
+    form->HandleNeeded();
+    const int dcs = LiveHandleCount(HandleKind::DeviceContext);
+    panel->GetCanvas()->FillRect(Rect(0, 0, 5, 5));
+    box->GetCanvas()->FillRect(Rect(0, 0, 5, 5));
+    EXPECT_EQ(LiveHandleCount(HandleKind::DeviceContext), dcs + 2);
+    FreeDeviceContexts();
+    EXPECT_EQ(LiveHandleCount(HandleKind::DeviceContext), dcs);
 }

@@ -139,6 +139,52 @@ TEST(Paint, ATransparentPictureLetsTheParentShowThrough) {
     EXPECT_EQ(At(*rendered, 17, 12), RgbOf(kFormColor));
 }
 
+namespace {
+
+struct GreenPainter {
+    TForm* form = nullptr;
+    void OnPaint(TObject*) {
+        form->GetCanvas()->GetBrush()->SetColor(kGreen);
+        form->GetCanvas()->FillRect(form->GetClientRect());
+    }
+};
+
+} // namespace
+
+// An image that covers its rectangle lets its parent skip painting beneath it; grown past
+// its picture (or shrunk back under it) it must say so again.
+TEST(Paint, AnImageLargerThanItsPictureShowsItsParentsPaintingAroundIt) {
+    std::unique_ptr<TForm> form(wintest::NewForm(300, 300, 200, 150, kFormColor));
+    GreenPainter painter{form.get()};
+    form->SetOnPaint(TNotifyEvent(&painter, &GreenPainter::OnPaint));
+    auto* image = new TImage(form.get());
+    TBitmap* picture = image->GetPicture()->GetBitmap();
+    picture->SetPixelFormat(pf24bit);
+    picture->SetSize(20, 20);
+    picture->GetCanvas()->GetBrush()->SetColor(kBlue);
+    picture->GetCanvas()->FillRect(Rect(0, 0, 20, 20));
+    image->SetBounds(10, 10, 20, 20);
+    image->SetParent(form.get());
+    EXPECT_TRUE(image->GetControlStyle().Contains(csOpaque));
+
+    image->SetBounds(10, 10, 60, 60);
+    EXPECT_FALSE(image->GetControlStyle().Contains(csOpaque));
+    auto rendered = wintest::Render(form.get());
+    ExpectPixels(*rendered,
+                 {{15, 15, kBlue}, {50, 50, kGreen}, {25, 60, kGreen}, {100, 100, kGreen}},
+                 "enlarged");
+
+    // On the screen too.
+    form->Show();
+    UpdateWindow(form->GetHandle());
+    wintest::PumpFor(50);
+    const auto screen = wintest::CaptureScreen(300, 300, 200, 150);
+    ExpectPixels(*screen, {{15, 15, kBlue}, {50, 50, kGreen}}, "enlarged on the screen");
+
+    image->SetBounds(10, 10, 15, 15);
+    EXPECT_TRUE(image->GetControlStyle().Contains(csOpaque));
+}
+
 TEST(Paint, StretchedAndCentredPictures) {
     std::unique_ptr<TForm> form(wintest::NewForm());
     auto* image = new TImage(form.get());

@@ -138,6 +138,63 @@ TEST(PopupMenu, TheChosenItemsClickArrivesFromTheMessageLoop) {
     EXPECT_EQ(clicks.lines.size(), 1u);
 }
 
+namespace {
+
+struct NullWatch {
+    HWND window = nullptr;
+    int nulls = 0;
+    void OnMessage(MSG& msg, bool&) {
+        if (msg.hwnd == window && msg.message == WM_NULL)
+            ++nulls;
+    }
+};
+
+// The foreground window while the menu's own loop runs, seen from its message filter.
+HWND g_foregroundInMenu = nullptr;
+LRESULT CALLBACK MenuFilter(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == MSGF_MENU && g_foregroundInMenu == nullptr)
+        g_foregroundInMenu = GetForegroundWindow();
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+struct EscapeOnPopup {
+    HWND window = nullptr;
+    // Tracking starts right after OnPopup: the key waits for the menu's own loop.
+    void OnPopup(TObject*) { PostMessageA(window, WM_KEYDOWN, VK_ESCAPE, 0); }
+};
+
+} // namespace
+
+// The notification-area menu rule, kept by Popup itself: its window is in the foreground
+// while the menu is tracked and gets a message right after; a window of the program that
+// had the foreground before gets it back.
+TEST(PopupMenu, PopupBringsItsWindowToTheForegroundAndPostsAMessageAfterTracking) {
+    std::unique_ptr<TForm> form(wintest::NewForm());
+    form->Show();
+    SetForegroundWindow(form->GetHandle());
+    ASSERT_TRUE(wintest::PumpUntil([&] { return GetForegroundWindow() == form->GetHandle(); }));
+
+    auto* menu = new TPopupMenu(form.get());
+    AddItem(form.get(), menu->GetItems(), "Exit", nullptr);
+    EscapeOnPopup escape{menu->GetWindowHandle()};
+    menu->SetOnPopup(TNotifyEvent(&escape, &EscapeOnPopup::OnPopup));
+    NullWatch watch{menu->GetWindowHandle()};
+    const TMessageEvent savedHook = Application->GetOnMessage();
+    Application->SetOnMessage(TMessageEvent(&watch, &NullWatch::OnMessage));
+    g_foregroundInMenu = nullptr;
+    HHOOK filter = SetWindowsHookExA(WH_MSGFILTER, &MenuFilter, nullptr, GetCurrentThreadId());
+    ASSERT_NE(filter, nullptr);
+
+    menu->Popup(400, 400);
+    UnhookWindowsHookEx(filter);
+    Application->ProcessMessages();
+    Application->SetOnMessage(savedHook);
+
+    EXPECT_EQ(g_foregroundInMenu, menu->GetWindowHandle());
+    EXPECT_EQ(watch.nulls, 1);
+    EXPECT_EQ(GetForegroundWindow(), form->GetHandle());
+}
+
 TEST(PopupMenu, ItemsBecomeSystemMenuEntries) {
     TPopupMenu menu(nullptr);
     TMenuItem* checked = AddItem(&menu, menu.GetItems(), "Run at system startup", nullptr);
@@ -197,44 +254,58 @@ TEST(PopupMenu, ACommandForAnotherMenusOrAFreedItemIsIgnored) {
 
 namespace {
 
+constexpr UINT kAnswered = WM_USER + 1;
+constexpr UINT kFailing = WM_USER + 5;
+
 struct Utility {
     std::vector<UINT> seen;
-    void WndProc(TMessage& message) {
+    bool WndProc(TMessage& message) {
         seen.push_back(message.Msg);
-        if (message.Msg == WM_QUERYENDSESSION)
-            message.Result = 1;
-        if (message.Msg == WM_USER + 5)
+        if (message.Msg == kAnswered) {
+            message.Result = 42;
+            return true;
+        }
+        if (message.Msg == kFailing)
             throw Exception("Utility failure");
+        return false;
     }
 };
 
 } // namespace
 
-TEST(UtilityWindow, EveryMessageGoesToTheHandlerWhichDecidesTheAnswer) {
+TEST(UtilityWindow, TheHandlerAnswersWhatItHandlesAndTheDefaultProcedureTheRest) {
     Utility utility;
     std::vector<std::string> boxes;
     auto previous = rtl::SetMessageBoxHandler([&](const rtl::MessageBoxRequest& request) {
         boxes.push_back(request.text);
         return IDOK;
     });
-    HWND window = AllocateHWnd(TWndMethod(&utility, &Utility::WndProc));
-    ASSERT_NE(window, nullptr);
-    EXPECT_FALSE(IsWindowVisible(window));
-    EXPECT_EQ(GetParent(window), nullptr); // top-level: broadcasts reach it
-    EXPECT_EQ(SendMessageA(window, WM_QUERYENDSESSION, 0, 0), 1);
-    // No default processing: the text of the window is not even reported.
-    EXPECT_EQ(SendMessageA(window, WM_GETTEXTLENGTH, 0, 0), 0);
-    SendMessageA(window, WM_USER + 5, 0, 0);
+    const int owned = LiveHandleCount(HandleKind::Window);
+    HWND window = nullptr;
+    {
+        UtilityWindow hidden(TUtilityWndMethod(&utility, &Utility::WndProc));
+        window = hidden.Get();
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(LiveHandleCount(HandleKind::Window), owned + 1);
+        EXPECT_FALSE(IsWindowVisible(window));
+        EXPECT_EQ(GetParent(window), nullptr); // top-level: broadcasts reach it
+        utility.seen.clear();
+
+        EXPECT_EQ(SendMessageA(window, kAnswered, 0, 0), 42);
+        // Left alone, a log-off request gets the default answer: a hidden window never
+        // refuses the end of the session by accident.
+        const LRESULT agreed = DefWindowProcA(window, WM_QUERYENDSESSION, 0, 0);
+        EXPECT_NE(agreed, 0);
+        EXPECT_EQ(SendMessageA(window, WM_QUERYENDSESSION, 0, 0), agreed);
+        // The default procedure really runs: it keeps the text it is given.
+        SendMessageA(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("K.Velta"));
+        EXPECT_EQ(SendMessageA(window, WM_GETTEXTLENGTH, 0, 0), 7);
+        SendMessageA(window, kFailing, 0, 0);
+        EXPECT_EQ(utility.seen, (std::vector<UINT>{kAnswered, WM_QUERYENDSESSION, WM_SETTEXT,
+                                                   WM_GETTEXTLENGTH, kFailing}));
+    }
     rtl::SetMessageBoxHandler(previous);
     EXPECT_EQ(boxes, (std::vector<std::string>{"Utility failure."}));
-    EXPECT_EQ(utility.seen, (std::vector<UINT>{WM_QUERYENDSESSION, WM_GETTEXTLENGTH, WM_USER + 5}));
-
-    DeallocateHWnd(window);
     EXPECT_FALSE(IsWindow(window));
-    DeallocateHWnd(window); // twice is harmless
-
-    // A window that was not made here is left alone.
-    std::unique_ptr<TForm> form(wintest::NewForm());
-    DeallocateHWnd(form->GetHandle());
-    EXPECT_TRUE(IsWindow(form->GetHandle()));
+    EXPECT_EQ(LiveHandleCount(HandleKind::Window), owned);
 }

@@ -184,7 +184,6 @@ private:
             SendMessageA(GetHandle(), WM_NCLBUTTONDOWN, HTCAPTION, 0);
         } else if (button == mbRight) {
             const TPoint p = m_background->ClientToScreen(Point(x, y));
-            SetForegroundWindow(GetHandle());
             m_menu->Popup(p.x, p.y);
         }
     }
@@ -222,5 +221,6 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     } catch (const Exception& e) {
         Application->ShowException(e);
     }
+    Application->Finalize();
     return 0;
 }

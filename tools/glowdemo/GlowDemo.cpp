@@ -231,5 +231,6 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     TGlowDemoForm* form = nullptr;
     vcl::Application->CreateForm(form);
     vcl::Application->Run();
+    vcl::Application->Finalize();
     return 0;
 }

@@ -42,9 +42,16 @@ class EResNotFound : public Exception {
     using Exception::Exception;
 };
 
-// A system call that failed, with the platform's message.
+// A system call that failed. The message names the system's error code (and its text where
+// the platform has one); the window side makes these with LastOSError.
 class EOSError : public Exception {
-    using Exception::Exception;
+public:
+    EOSError(const std::string& message, unsigned long errorCode)
+        : Exception(message), m_errorCode(errorCode) {}
+    unsigned long GetErrorCode() const { return m_errorCode; }
+
+private:
+    unsigned long m_errorCode;
 };
 
 // The class library's messages, formatted.

@@ -18,13 +18,6 @@ constexpr char kApplicationClassName[] = "TApplication";
 
 TApplication g_application;
 
-LRESULT CALLBACK ApplicationWndProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
-
-struct ApplicationBinding {
-    TApplication* application;
-    TWndMethod method;
-};
-
 BOOL CALLBACK FirstIconName(HMODULE, LPCSTR, LPSTR name, LONG_PTR found) {
     auto* result = reinterpret_cast<std::string*>(found);
     if (IS_INTRESOURCE(name))
@@ -38,18 +31,22 @@ BOOL CALLBACK FirstIconName(HMODULE, LPCSTR, LPSTR name, LONG_PTR found) {
 
 TApplication* const Application = &g_application;
 
-TApplication::TApplication() : TComponent(nullptr) {}
+TApplication::TApplication()
+    : TComponent(nullptr), m_window(TWndMethod(this, &TApplication::WndProc), this) {}
 
 TApplication::~TApplication() {
-    // The forms go first, while everything they may use on the way out still exists.
+    // Normally Run or the entry point has finalised already; this is for a program that
+    // ended without either.
+    Finalize();
+}
+
+void TApplication::Finalize() {
+    // The forms go first, while everything they may use on the way out still exists: the
+    // hidden window that owns them, the hint window, the class library's records.
     DestroyComponents();
-    if (m_handle != nullptr) {
-        delete reinterpret_cast<ApplicationBinding*>(GetWindowLongPtrA(m_handle, GWLP_USERDATA));
-        SetWindowLongPtrA(m_handle, GWLP_USERDATA, 0);
-        DestroyWindow(m_handle);
-        detail::CountHandle(HandleKind::Window, -1);
-        m_handle = nullptr;
-    }
+    m_hintWindow.reset();
+    m_window.Destroy();
+    m_icon.reset();
 }
 
 void TApplication::Initialize() {
@@ -63,8 +60,8 @@ void TApplication::SetTitle(const std::string& title) {
     m_title = title;
     if (!title.empty())
         rtl::SetDefaultMessageBoxCaption(title);
-    if (m_handle != nullptr)
-        SetWindowTextA(m_handle, title.c_str());
+    if (m_window.Get() != nullptr)
+        SetWindowTextA(m_window.Get(), title.c_str());
 }
 
 std::string TApplication::GetExeName() const {
@@ -90,54 +87,21 @@ TIcon* TApplication::GetIcon() {
 }
 
 HWND TApplication::GetHandle() {
-    if (m_handle == nullptr)
+    if (m_window.Get() == nullptr)
         CreateHandle();
-    return m_handle;
+    return m_window.Get();
 }
-
-namespace {
-
-LRESULT CALLBACK ApplicationWndProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
-    auto* binding = reinterpret_cast<ApplicationBinding*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-    if (binding == nullptr)
-        return DefWindowProcA(window, msg, wParam, lParam);
-    TMessage message{msg, wParam, lParam, 0};
-    try {
-        binding->method(message);
-    } catch (...) {
-        binding->application->HandleException(binding->application);
-    }
-    return message.Result;
-}
-
-} // namespace
 
 void TApplication::CreateHandle() {
-    const HINSTANCE instance = GetModuleHandleA(nullptr);
-    WNDCLASSEXA existing = {};
-    existing.cbSize = sizeof(existing);
-    if (!GetClassInfoExA(instance, kApplicationClassName, &existing)) {
-        WNDCLASSEXA windowClass = {};
-        windowClass.cbSize = sizeof(windowClass);
-        windowClass.lpfnWndProc = &ApplicationWndProc;
-        windowClass.hInstance = instance;
-        windowClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-        windowClass.lpszClassName = kApplicationClassName;
-        RegisterClassExA(&windowClass);
-    }
+    TCreateParams params;
+    params.WinClassName = kApplicationClassName;
+    params.Caption = m_title;
+    params.Style = WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX;
     // A window without size in the middle of the screen: only its task bar button shows.
-    const int x = GetSystemMetrics(SM_CXSCREEN) / 2;
-    const int y = GetSystemMetrics(SM_CYSCREEN) / 2;
-    HWND window =
-        CreateWindowExA(0, kApplicationClassName, m_title.c_str(),
-                        WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, x, y,
-                        0, 0, nullptr, nullptr, instance, nullptr);
-    if (window == nullptr)
-        throw EOSError("Cannot create the application window");
-    detail::CountHandle(HandleKind::Window, 1);
-    auto* binding = new ApplicationBinding{this, TWndMethod(this, &TApplication::WndProc)};
-    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(binding));
-    m_handle = window;
+    params.X = GetSystemMetrics(SM_CXSCREEN) / 2;
+    params.Y = GetSystemMetrics(SM_CYSCREEN) / 2;
+    m_window.Create(params);
+    HWND window = m_window.Get();
     // The application window is never maximised or sized.
     if (HMENU menu = GetSystemMenu(window, FALSE)) {
         DeleteMenu(menu, SC_MAXIMIZE, MF_BYCOMMAND);
@@ -181,7 +145,7 @@ void TApplication::WndProc(TMessage& message) {
     default:
         break;
     }
-    message.Result = DefWindowProcA(m_handle, message.Msg, message.WParam, message.LParam);
+    message.Result = DefWindowProcA(m_window.Get(), message.Msg, message.WParam, message.LParam);
 }
 
 void TApplication::FormCreated(TForm* form) {
@@ -195,8 +159,8 @@ void TApplication::Notification(TComponent* component, TOperation operation) {
     TComponent::Notification(component, operation);
     if (operation == TOperation::opRemove && component == m_mainForm) {
         m_mainForm = nullptr;
-        if (m_handle != nullptr)
-            ShowWindow(m_handle, SW_HIDE);
+        if (m_window.Get() != nullptr)
+            ShowWindow(m_window.Get(), SW_HIDE);
     }
 }
 
@@ -239,17 +203,23 @@ void TApplication::HandleMessage() {
 }
 
 void TApplication::Run() {
-    if (m_mainForm == nullptr)
-        return;
-    if (m_showMainForm)
-        m_mainForm->SetVisible(true);
-    while (!m_terminated) {
-        try {
-            HandleMessage();
-        } catch (...) {
-            HandleException(this);
+    try {
+        if (m_mainForm != nullptr) {
+            if (m_showMainForm)
+                m_mainForm->SetVisible(true);
+            while (!m_terminated) {
+                try {
+                    HandleMessage();
+                } catch (...) {
+                    HandleException(this);
+                }
+            }
         }
+    } catch (...) {
+        Finalize();
+        throw;
     }
+    Finalize();
 }
 
 void TApplication::Terminate() {
@@ -272,23 +242,36 @@ void TApplication::Restore() {
     Fire(m_onRestore, this);
 }
 
-void TApplication::HandleException(TObject* sender) {
-    if (!std::current_exception())
+void TApplication::HandleException(TObject* sender) noexcept {
+    const std::exception_ptr error = std::current_exception();
+    if (!error || m_handlingException)
         return;
+    m_handlingException = true;
     try {
-        throw;
-    } catch (const std::exception& e) {
-        if (m_onException)
-            m_onException(sender, e);
-        else
-            ShowException(e);
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            Report(sender, e);
+        } catch (...) {
+            Report(sender, Exception("Unknown exception"));
+        }
     } catch (...) {
-        const Exception unknown("Unknown exception");
-        if (m_onException)
-            m_onException(sender, unknown);
-        else
-            ShowException(unknown);
+        // The report itself failed (no memory for its text, a box that could not be shown):
+        // there is nothing left that could tell the user, and nothing may reach Windows.
     }
+    m_handlingException = false;
+}
+
+void TApplication::Report(TObject* sender, const std::exception& e) {
+    if (m_onException) {
+        try {
+            m_onException(sender, e);
+            return;
+        } catch (...) {
+            // The handler failed: the standard box still tells what went wrong first.
+        }
+    }
+    ShowException(e);
 }
 
 void TApplication::ShowException(const std::exception& e) {
@@ -304,10 +287,9 @@ void TApplication::ShowException(const std::exception& e) {
 }
 
 HintWindow& TApplication::GetHintWindow() {
-    // Never freed: controls may be destroyed after the application object, at the very end
-    // of the program, and still take their hints away.
-    static auto* hints = new HintWindow;
-    return *hints;
+    if (!m_hintWindow)
+        m_hintWindow = std::make_unique<HintWindow>();
+    return *m_hintWindow;
 }
 
 } // namespace vcl

@@ -17,11 +17,8 @@ namespace {
 // window-less control), or null.
 TControl* g_captureControl = nullptr;
 
-// Canvases that hold a DC they took for themselves. Never freed: control canvases may be
-// destroyed during the program's very end.
 std::vector<TControlCanvas*>& CanvasesWithOwnDC() {
-    static auto* list = new std::vector<TControlCanvas*>;
-    return *list;
+    return Application->GetRecords().canvasesWithOwnDC;
 }
 
 } // namespace
@@ -62,7 +59,7 @@ TControlCanvas::~TControlCanvas() {
 }
 
 void TControlCanvas::CreateHandle() {
-    if (m_ownDC == nullptr) {
+    if (!m_ownDC) {
         HWND window = nullptr;
         TPoint offset;
         if (auto* windowed = dynamic_cast<TWinControl*>(m_control)) {
@@ -73,38 +70,35 @@ void TControlCanvas::CreateHandle() {
         }
         if (window == nullptr)
             return;
-        HDC dc = GetDC(window);
-        if (dc == nullptr)
+        m_ownDC.emplace(window);
+        if (!*m_ownDC) {
+            m_ownDC.reset();
             return;
-        detail::CountHandle(HandleKind::DeviceContext, 1);
-        if (offset != TPoint{}) {
-            SetWindowOrgEx(dc, -offset.x, -offset.y, nullptr);
-            IntersectClipRect(dc, 0, 0, m_control->GetWidth(), m_control->GetHeight());
         }
-        m_window = window;
-        m_ownDC = dc;
+        if (offset != TPoint{}) {
+            SetWindowOrgEx(m_ownDC->Get(), -offset.x, -offset.y, nullptr);
+            IntersectClipRect(m_ownDC->Get(), 0, 0, m_control->GetWidth(), m_control->GetHeight());
+        }
         CanvasesWithOwnDC().push_back(this);
     }
-    SetHandle(m_ownDC);
+    SetHandle(m_ownDC->Get());
 }
 
 void TControlCanvas::FreeHandle() {
-    if (m_ownDC == nullptr)
+    if (!m_ownDC)
         return;
-    if (CurrentHandle() == m_ownDC)
+    if (CurrentHandle() == m_ownDC->Get())
         ReleaseHandle();
-    ReleaseDC(m_window, m_ownDC);
-    detail::CountHandle(HandleKind::DeviceContext, -1);
-    m_ownDC = nullptr;
-    m_window = nullptr;
+    m_ownDC.reset();
     auto& list = CanvasesWithOwnDC();
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
 }
 
-void FreeDeviceContexts() {
-    const std::vector<TControlCanvas*> canvases = CanvasesWithOwnDC();
-    for (TControlCanvas* canvas : canvases)
-        canvas->FreeHandle();
+void FreeDeviceContexts() noexcept {
+    // Each canvas takes itself off the list as it lets go.
+    auto& list = CanvasesWithOwnDC();
+    while (!list.empty())
+        list.back()->FreeHandle();
 }
 
 // --- TControl ---

@@ -22,6 +22,7 @@
 #include "vcl/win/Canvas.h"
 #include "vcl/win/Message.h"
 
+#include <optional>
 #include <string>
 
 namespace vcl {
@@ -81,12 +82,11 @@ protected:
 
 private:
     TControl* m_control;
-    HWND m_window = nullptr;
-    HDC m_ownDC = nullptr;
+    std::optional<WindowDC> m_ownDC; // the DC taken outside painting, if any
 };
 
 // Gives back every DC that control canvases took for themselves.
-void FreeDeviceContexts();
+void FreeDeviceContexts() noexcept;
 
 class TControl : public TComponent {
 public:

@@ -54,6 +54,19 @@ bool TImage::CanAutoSize(int& newWidth, int& newHeight) {
     return true;
 }
 
+void TImage::Resize() {
+    // Grown beyond its picture, the image no longer covers its rectangle: the parent must
+    // paint beneath it again.
+    UpdateOpaque();
+    TGraphicControl::Resize();
+}
+
+void TImage::Loaded() {
+    // Sizes set while loading did not call Resize.
+    UpdateOpaque();
+    TGraphicControl::Loaded();
+}
+
 void TImage::PictureChanged(TObject*) {
     if (GetAutoSize() && m_picture.GetWidth() > 0 && m_picture.GetHeight() > 0)
         SetBounds(GetLeft(), GetTop(), m_picture.GetWidth(), m_picture.GetHeight());

@@ -26,6 +26,8 @@ public:
 protected:
     void Paint() override;
     bool CanAutoSize(int& newWidth, int& newHeight) override;
+    void Resize() override;
+    void Loaded() override;
     virtual void PictureChanged(TObject* sender);
 
 private:

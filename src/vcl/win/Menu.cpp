@@ -1,6 +1,7 @@
 #include "vcl/win/Menu.h"
 
 #include "vcl/core/Exceptions.h"
+#include "vcl/win/Application.h"
 
 #include <algorithm>
 #include <map>
@@ -9,11 +10,13 @@ namespace vcl {
 
 namespace {
 
-// Every item by its command number. Never freed: items may be destroyed during the
-// program's very end.
 std::map<UINT, TMenuItem*>& Commands() {
-    static auto* commands = new std::map<UINT, TMenuItem*>;
-    return *commands;
+    return Application->GetRecords().menuCommands;
+}
+
+bool IsWindowOfThisThread(HWND window) {
+    return window != nullptr && IsWindow(window) &&
+           GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId();
 }
 
 // Command numbers fit the low word of WM_COMMAND's wParam: 1 to 0xFFFF, reused once free.
@@ -105,7 +108,7 @@ void TMenuItem::AppendTo(HMENU menu) const {
 
 TPopupMenu::TPopupMenu(TComponent* owner)
     : TComponent(owner), m_items(std::make_unique<TMenuItem>(nullptr)),
-      m_window(TWndMethod(this, &TPopupMenu::WndProc)) {}
+      m_window(TUtilityWndMethod(this, &TPopupMenu::WndProc), this) {}
 
 TPopupMenu::~TPopupMenu() = default;
 
@@ -115,28 +118,34 @@ void TPopupMenu::Popup(int x, int y) {
     if (!menu)
         return;
     m_items->AppendTo(menu.Get());
+    HWND owner = m_window.Get();
+    HWND previous = GetForegroundWindow();
+    // The notification-area menu rule: a tracked menu whose window is not in the foreground
+    // stays open when the user clicks elsewhere, and one whose window gets no message after
+    // tracking may fail to open the next time.
+    SetForegroundWindow(owner);
     const UINT command = static_cast<UINT>(TrackPopupMenu(
         menu.Get(), TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY,
-        x, y, 0, m_window.Get(), nullptr));
-    // A menu opened for a notification icon closes properly only when its window gets a
-    // message after tracking.
-    PostMessageA(m_window.Get(), WM_NULL, 0, 0);
+        x, y, 0, owner, nullptr));
+    PostMessageA(owner, WM_NULL, 0, 0);
+    // A menu opened over one of the program's own windows leaves it as active as it was.
+    if (previous != owner && IsWindowOfThisThread(previous) && GetForegroundWindow() == owner)
+        SetForegroundWindow(previous);
     if (command != 0)
-        PostMessageA(m_window.Get(), WM_COMMAND, command, 0);
+        PostMessageA(owner, WM_COMMAND, command, 0);
 }
 
-void TPopupMenu::WndProc(TMessage& message) {
-    if (message.Msg == WM_COMMAND && message.LParam == 0) {
-        TMenuItem* item = TMenuItem::FindByCommand(static_cast<UINT>(message.WParam));
-        // Only this menu's own items, and only while they are in it.
-        TMenuItem* root = item;
-        while (root != nullptr && root->GetParent() != nullptr)
-            root = root->GetParent();
-        if (item != nullptr && root == m_items.get())
-            item->Click();
-        return;
-    }
-    message.Result = DefWindowProcA(m_window.Get(), message.Msg, message.WParam, message.LParam);
+bool TPopupMenu::WndProc(TMessage& message) {
+    if (message.Msg != WM_COMMAND || message.LParam != 0)
+        return false;
+    TMenuItem* item = TMenuItem::FindByCommand(static_cast<UINT>(message.WParam));
+    // Only this menu's own items, and only while they are in it.
+    TMenuItem* root = item;
+    while (root != nullptr && root->GetParent() != nullptr)
+        root = root->GetParent();
+    if (item != nullptr && root == m_items.get())
+        item->Click();
+    return true;
 }
 
 } // namespace vcl

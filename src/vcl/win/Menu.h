@@ -6,6 +6,12 @@
 // tracks it until it closes and then queues the chosen item's command: the item's Click
 // (which toggles nothing by itself and fires OnClick) arrives from the message loop right
 // after Popup returns. An item freed in between gets no click.
+//
+// Popup keeps the notification-area menu rule itself, so that a menu opened for a tray
+// icon closes when the user clicks elsewhere: the window that owns the tracked menu comes
+// to the foreground first and gets a message right after tracking. Callers need not (and
+// should not) bring a window of their own to the foreground for it; a window of the
+// program that had the foreground before gets it back.
 
 #include "vcl/core/Component.h"
 #include "vcl/win/Handles.h"
@@ -84,7 +90,7 @@ public:
     void SetOnPopup(const TNotifyEvent& handler) { m_onPopup = handler; }
 
 private:
-    void WndProc(TMessage& message);
+    bool WndProc(TMessage& message);
 
     std::unique_ptr<TMenuItem> m_items;
     UtilityWindow m_window;

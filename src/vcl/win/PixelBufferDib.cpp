@@ -1,7 +1,6 @@
 #include "vcl/core/Exceptions.h"
 #include "vcl/core/PixelBuffer.h"
-
-#include <windows.h>
+#include "vcl/win/Handles.h"
 
 namespace vcl {
 
@@ -10,17 +9,14 @@ namespace {
 // A top-down DIB section: GDI draws into the same memory that ScanLine walks.
 class DibPixelBuffer final : public PixelBuffer {
 public:
-    DibPixelBuffer(HBITMAP bitmap, unsigned char* bits) : m_bitmap(bitmap), m_bits(bits) {}
-    ~DibPixelBuffer() override { DeleteObject(m_bitmap); }
-
-    DibPixelBuffer(const DibPixelBuffer&) = delete;
-    DibPixelBuffer& operator=(const DibPixelBuffer&) = delete;
+    DibPixelBuffer(GdiBitmap bitmap, unsigned char* bits)
+        : m_bitmap(std::move(bitmap)), m_bits(bits) {}
 
     unsigned char* Bits() override { return m_bits; }
-    void* NativeHandle() const override { return m_bitmap; }
+    void* NativeHandle() const override { return m_bitmap.Get(); }
 
 private:
-    HBITMAP m_bitmap;
+    GdiBitmap m_bitmap;
     unsigned char* m_bits;
 };
 
@@ -36,11 +32,11 @@ std::unique_ptr<PixelBuffer> CreatePixelBuffer(int width, int height, int bitsPe
     info.bmiHeader.biCompression = BI_RGB;
 
     void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (bitmap == nullptr || bits == nullptr)
+    GdiBitmap bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!bitmap || bits == nullptr)
         throw EOutOfMemory("Out of system resources");
     // A DIB section's memory starts zeroed.
-    return std::make_unique<DibPixelBuffer>(bitmap, static_cast<unsigned char*>(bits));
+    return std::make_unique<DibPixelBuffer>(std::move(bitmap), static_cast<unsigned char*>(bits));
 }
 
 } // namespace vcl

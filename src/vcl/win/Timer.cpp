@@ -1,8 +1,8 @@
 #include "vcl/win/Timer.h"
 
-#include "vcl/core/Exceptions.h"
 #include "vcl/win/Application.h"
 #include "vcl/win/Handles.h"
+#include "vcl/win/OSError.h"
 
 namespace vcl {
 
@@ -10,11 +10,31 @@ namespace {
 constexpr UINT_PTR kTimerId = 1;
 } // namespace
 
+// Marks the timer busy for one tick. A handler may free its own timer: the scope then
+// learns so from the destructor and leaves the freed timer alone.
+class TTimer::TickScope {
+public:
+    explicit TickScope(TTimer* timer) : m_timer(timer) { m_timer->m_tick = this; }
+    ~TickScope() {
+        if (m_timer != nullptr)
+            m_timer->m_tick = nullptr;
+    }
+    TickScope(const TickScope&) = delete;
+    TickScope& operator=(const TickScope&) = delete;
+
+    void TimerGone() { m_timer = nullptr; }
+
+private:
+    TTimer* m_timer;
+};
+
 TTimer::TTimer(TComponent* owner)
     : TComponent(owner),
-      m_window(std::make_unique<UtilityWindow>(TWndMethod(this, &TTimer::WndProc))) {}
+      m_window(std::make_unique<UtilityWindow>(TUtilityWndMethod(this, &TTimer::WndProc), this)) {}
 
 TTimer::~TTimer() {
+    if (m_tick != nullptr)
+        m_tick->TimerGone();
     StopTimer();
 }
 
@@ -50,25 +70,21 @@ void TTimer::UpdateTimer() {
     if (!m_enabled || m_interval == 0 || !m_onTimer)
         return;
     if (SetTimer(m_window->Get(), kTimerId, m_interval, nullptr) == 0)
-        throw EOSError("Not enough timers available");
+        throw LastOSError("Not enough timers available");
     detail::CountHandle(HandleKind::Timer, 1);
     m_running = true;
 }
 
-void TTimer::WndProc(TMessage& message) {
-    if (message.Msg != WM_TIMER) {
-        message.Result =
-            DefWindowProcA(m_window->Get(), message.Msg, message.WParam, message.LParam);
-        return;
-    }
-    // A tick queued just before the timer stopped is not delivered.
-    if (!m_running)
-        return;
-    try {
-        Timer();
-    } catch (...) {
-        Application->HandleException(this);
-    }
+bool TTimer::WndProc(TMessage& message) {
+    if (message.Msg != WM_TIMER)
+        return false;
+    // A tick queued just before the timer stopped is not delivered either.
+    if (!m_running || m_tick != nullptr || Application->IsHandlingException())
+        return true;
+    // An exception of the handler goes on to the window-procedure boundary, which reports it.
+    TickScope tick(this);
+    Timer();
+    return true;
 }
 
 void TTimer::Timer() {

@@ -1,6 +1,9 @@
 #pragma once
 // TTimer: fires OnTimer every Interval milliseconds while Enabled, from the message loop.
-// A timer runs only while it is enabled, its interval is not 0 and OnTimer is set.
+// A timer runs only while it is enabled, its interval is not 0 and OnTimer is set. A tick
+// that comes while the last one's handler still runs, or while the application's exception
+// box is up (a handler that fails on every tick would otherwise open box after box inside
+// the box's own message loop), is dropped.
 
 #include "vcl/core/Component.h"
 #include "vcl/win/UtilityWindow.h"
@@ -30,15 +33,18 @@ protected:
     virtual void Timer();
 
 private:
+    class TickScope;
+
     void UpdateTimer();
     void StopTimer();
-    void WndProc(TMessage& message);
+    bool WndProc(TMessage& message);
 
     bool m_enabled = true;
     unsigned m_interval = 1000;
     TNotifyEvent m_onTimer;
     std::unique_ptr<UtilityWindow> m_window;
     bool m_running = false;
+    TickScope* m_tick = nullptr; // set while a tick's handler runs
 };
 
 } // namespace vcl

@@ -1,34 +1,47 @@
 #pragma once
-// Hidden utility windows: a top-level window that no one sees, whose every message goes
-// to one handler of an object. Timers, the popup menu's command window and the tray
-// icon's notification window are such windows.
+// Hidden utility windows: a top-level window that no one sees, whose messages go to one
+// handler of an object. Timers, the popup menu's command window and the tray icon's
+// notification window are such windows.
 //
 // The window is top-level (not message-only) so that it also receives the system's
-// broadcasts, such as WM_QUERYENDSESSION. The handler decides every answer: messages it
-// leaves alone get Result 0 and no default processing. An exception that escapes the
-// handler is reported through the application's exception box.
+// broadcasts, such as WM_QUERYENDSESSION. The handler answers the messages it handles and
+// returns true for them; every message it leaves alone (returns false for) gets the default
+// window procedure's answer, so that a hidden window never refuses a log-off by accident.
+// An exception that escapes the handler is reported through the application's exception
+// box (see BoundWindow).
+//
+//   bool TTrayIcon::WndProc(TMessage& message) {
+//       if (message.Msg != kCallbackMessage)
+//           return false;
+//       ...
+//       return true;
+//   }
+//   UtilityWindow m_window{TUtilityWndMethod(this, &TTrayIcon::WndProc), this};
 
-#include "vcl/win/Message.h"
+#include "vcl/win/BoundWindow.h"
 
 namespace vcl {
 
-// Creates the window; raises EOSError when the system refuses.
-HWND AllocateHWnd(const TWndMethod& method);
-// Destroys a window made by AllocateHWnd; a null or foreign window is left alone.
-void DeallocateHWnd(HWND window);
+// Returns true when it handled the message (its Result is the answer), false to leave it
+// to the default window procedure.
+using TUtilityWndMethod = TMethod<bool(TMessage& Message)>;
 
-// The owning form: the window lives exactly as long as the object.
+// Owns the window: it lives exactly as long as the object.
 class UtilityWindow {
 public:
-    explicit UtilityWindow(const TWndMethod& method) : m_window(AllocateHWnd(method)) {}
-    ~UtilityWindow() { DeallocateHWnd(m_window); }
+    // Makes the window; raises EOSError when the system refuses. The sender is named when
+    // an exception of the handler is reported.
+    explicit UtilityWindow(const TUtilityWndMethod& handler, TObject* sender = nullptr);
     UtilityWindow(const UtilityWindow&) = delete;
     UtilityWindow& operator=(const UtilityWindow&) = delete;
 
-    HWND Get() const { return m_window; }
+    HWND Get() const { return m_window.Get(); }
 
 private:
-    HWND m_window;
+    void WndProc(TMessage& message);
+
+    TUtilityWndMethod m_handler;
+    BoundWindow m_window;
 };
 
 } // namespace vcl

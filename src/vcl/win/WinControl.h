@@ -5,29 +5,23 @@
 // messages to the window-less child under the cursor (or to the one that captured the
 // mouse), tracks the mouse entering and leaving, and takes the keyboard focus.
 //
-// The window is bound to the object when it is created; every message it receives goes
-// to WindowProc. No exception leaves a window procedure: one that escapes a handler is
-// reported through the application's exception box.
+// The window is a BoundWindow: bound to the object when it is made, every message it
+// receives goes to WindowProc, and no exception leaves the window procedure (see
+// BoundWindow.h). An exception thrown while the window is being made comes out of the call
+// that made it (GetHandle, HandleNeeded), and no window is left.
+//
+// The class is spread over files by job: WinControl.cpp (the window's lifetime, children
+// and layout), WinControlWndProc.cpp (the window procedure), WinControlMouse.cpp (mouse
+// routing and tracking), WinControlKeyboard.cpp (keys and focus) and WinControlPaint.cpp
+// (the paint pipeline).
 
+#include "vcl/win/BoundWindow.h"
 #include "vcl/win/Control.h"
 
 #include <string>
 #include <vector>
 
 namespace vcl {
-
-struct TCreateParams {
-    std::string Caption;
-    DWORD Style = 0;
-    DWORD ExStyle = 0;
-    int X = 0;
-    int Y = 0;
-    int Width = 0;
-    int Height = 0;
-    HWND WndParent = nullptr;
-    UINT ClassStyle = 0;
-    std::string WinClassName;
-};
 
 class TWinControl : public TControl {
 public:
@@ -38,9 +32,9 @@ public:
 
     // The window, made (with the parent's window) when first asked for.
     HWND GetHandle();
-    bool HandleAllocated() const { return m_handle != nullptr; }
+    bool HandleAllocated() const { return m_window.Get() != nullptr; }
     // The window if it exists, without making it.
-    HWND HandleOrNull() const { return m_handle; }
+    HWND HandleOrNull() const { return m_window.Get(); }
     void HandleNeeded() { GetHandle(); }
 
     int GetControlCount() const { return static_cast<int>(m_controls.size()); }
@@ -107,6 +101,9 @@ protected:
     virtual void PaintWindow(HDC dc);
     void PaintControls(HDC dc, TControl* first);
     void PaintHandler(HDC dc);
+    // Fills the background of a memory DC that the control is painted into (see
+    // EraseIntoMemoryMessage).
+    void EraseIntoMemory(HDC dc);
     virtual void AlignControls(TControl* control, TRect& rect);
 
     // Typed handlers of the messages every windowed control handles.
@@ -118,6 +115,12 @@ protected:
     virtual void WMWindowPosChanging(TMessage& message);
     // WM_WINDOWPOSCHANGED: the object's bounds follow the window.
     virtual void WMWindowPosChanged(TMessage& message);
+    // WM_KEYDOWN, WM_SYSKEYDOWN (key in wParam): KeyDown, then Tab moves the focus.
+    virtual void WMKeyDown(TMessage& message);
+    // WM_KEYUP, WM_SYSKEYUP (key in wParam): KeyUp.
+    virtual void WMKeyUp(TMessage& message);
+    // WM_CHAR (character in wParam): KeyPress.
+    virtual void WMChar(TMessage& message);
 
     void ApplyBounds(int left, int top, int width, int height) override;
     void TextChanged() override;
@@ -140,20 +143,18 @@ private:
     void UpdateBoundsFromWindow();
     bool RouteMouseToChild(TMessage& message);
     void TrackMouse(TMessage& message);
+    void MouseLeftWindow();
     void CreateChildHandles();
-    void BrushChanged();
+    // What the window's procedure calls: the current WindowProc.
+    void MainWndProc(TMessage& message);
 
-    static LRESULT CALLBACK StdWndProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
-    static void RegisterWindowClass(const TCreateParams& params);
-
-    HWND m_handle = nullptr;
+    BoundWindow m_window;
     std::vector<TControl*> m_controls;
     TControl* m_mouseControl = nullptr; // window-less child under the mouse
     TBrush m_brush;
     bool m_tabStop = false;
     bool m_doubleBuffered = false;
     bool m_aligning = false;
-    bool m_destroyingHandle = false;
 
     TKeyEvent m_onKeyDown;
     TKeyEvent m_onKeyUp;

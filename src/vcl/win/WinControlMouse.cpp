@@ -1,0 +1,68 @@
+#include "vcl/win/WinControl.h"
+
+namespace vcl {
+
+void TWinControl::TrackMouse(TMessage& message) {
+    if (!IsMouseInside() && m_window.Get() != nullptr) {
+        TRACKMOUSEEVENT track = {};
+        track.cbSize = sizeof(track);
+        track.dwFlags = TME_LEAVE;
+        track.hwndTrack = m_window.Get();
+        track.dwHoverTime = HOVER_DEFAULT;
+        TrackMouseEvent(&track);
+        SetMouseInside(true);
+    }
+    const TPoint point = Point(GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam));
+    TControl* under = ControlAtPos(point, true);
+    if (under != m_mouseControl) {
+        TControl* left = m_mouseControl;
+        m_mouseControl = under;
+        if (left != nullptr)
+            left->SetMouseInside(false);
+        if (under != nullptr)
+            under->SetMouseInside(true);
+    }
+}
+
+void TWinControl::MouseLeftWindow() {
+    if (m_mouseControl != nullptr) {
+        TControl* left = m_mouseControl;
+        m_mouseControl = nullptr;
+        left->SetMouseInside(false);
+    }
+    SetMouseInside(false);
+}
+
+bool TWinControl::RouteMouseToChild(TMessage& message) {
+    TControl* target = nullptr;
+    if (m_window.Get() != nullptr && GetCapture() == m_window.Get()) {
+        TControl* captured = CaptureControl();
+        if (captured != nullptr && captured != this && captured->GetParent() == this)
+            target = captured;
+    } else {
+        target =
+            ControlAtPos(Point(GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam)), false);
+    }
+    if (target == nullptr)
+        return false;
+    const int x = GET_X_LPARAM(message.LParam) - target->GetLeft();
+    const int y = GET_Y_LPARAM(message.LParam) - target->GetTop();
+    message.Result = target->Perform(message.Msg, message.WParam, MAKELPARAM(x, y));
+    return true;
+}
+
+TControl* TWinControl::ControlAtPos(TPoint point, bool allowDisabled) const {
+    for (auto it = m_controls.rbegin(); it != m_controls.rend(); ++it) {
+        TControl* child = *it;
+        if (dynamic_cast<TWinControl*>(child) != nullptr)
+            continue;
+        if (!child->GetVisible() || (!child->GetEnabled() && !allowDisabled))
+            continue;
+        const TRect r = child->GetBoundsRect();
+        if (point.x >= r.Left && point.x < r.Right && point.y >= r.Top && point.y < r.Bottom)
+            return child;
+    }
+    return nullptr;
+}
+
+} // namespace vcl
