@@ -33,14 +33,30 @@ macro(kv_setup_googletest)
   endif()
 endmacro()
 
-# kv_add_gtest(<name> SOURCES <files...> LIBS <targets...>)
-# A GoogleTest program run by the suite runner: natively, or under Wine for Windows.
+# kv_add_gtest(<name> SOURCES <files...> LIBS <targets...>
+#              [OWN_PROCESS <pattern>] [EXPECTED_SKIPS <Suite.Case>...])
+# A GoogleTest program run by the suite runner: natively, or under Wine for Windows. A
+# program that runs no test fails, and so does every case that reports itself skipped
+# unless EXPECTED_SKIPS names it.
+# OWN_PROCESS: the cases matching the GoogleTest filter pattern (say "Run.*") change the
+# process for good (the message loop ends once per process). The program then runs without
+# them, and the runner lists them with --gtest_list_tests and runs each in a process of its
+# own, so that a renamed or added case is never forgotten.
 function(kv_add_gtest NAME)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "OWN_PROCESS" "SOURCES;LIBS;EXPECTED_SKIPS" ${ARGN})
   add_executable(${NAME} ${T_SOURCES})
   target_link_libraries(${NAME} PRIVATE ${T_LIBS} kv_test_main)
-  add_test(NAME ${NAME} COMMAND ${NAME})
-  set_tests_properties(${NAME} PROPERTIES LABELS gtest)
+  set(labels gtest)
+  if(T_OWN_PROCESS)
+    add_test(NAME ${NAME} COMMAND ${NAME} --gtest_filter=-${T_OWN_PROCESS})
+    list(APPEND labels "own-process:${T_OWN_PROCESS}")
+  else()
+    add_test(NAME ${NAME} COMMAND ${NAME})
+  endif()
+  foreach(skip ${T_EXPECTED_SKIPS})
+    list(APPEND labels "expected-skip:${skip}")
+  endforeach()
+  set_tests_properties(${NAME} PROPERTIES LABELS "${labels}")
 endfunction()
 
 # kv_add_script_test(NAME <name> COMMAND <argv...>)

@@ -4,15 +4,24 @@
 Native build folders run as they are. For a Windows build folder the runner first sets up
 the Wine rig: a throw-away WINEPREFIX in which a crash ends the program with a failing exit
 code, a private Xvfb display, a persistent Wine server and a small hidden-window program
-that keeps Wine's desktop process alive between tests.
+that keeps Wine's desktop process alive between tests. Every step of the set-up is checked;
+a step that fails is named and the folder's tests are not run. Every program run under Wine
+gets KVELTA_THROWAWAY_PREFIX=1, so that suites touching the registry can refuse to run
+anywhere else.
 
-Each test gets GTEST_OUTPUT=xml:PATH. A GoogleTest program writes its cases there; a script
-test may do the same. Without such a file a test counts once, passed when it exits 0. A
-program that exits non-zero after reporting only passed cases (a crash at exit, say) adds
-one failure.
+Each test gets GTEST_OUTPUT=xml:PATH and up to TEST_TIMEOUT_SECONDS. A GoogleTest program
+(label "gtest") writes its cases there; a script test may do the same. Then:
+- a case that failed counts as failed; a case that skipped itself counts as skipped when
+  its test declares it (label "expected-skip:Suite.Case"), otherwise as failed;
+- a GoogleTest program that ran no case fails, and so does a program that exits non-zero
+  after reporting only passed cases (a crash at exit, say);
+- a script test without an XML report counts once, passed when it exits 0.
+A GoogleTest program labelled "own-process:PATTERN" runs without those cases; the runner
+then lists the cases matching PATTERN with --gtest_list_tests and runs each in a process of
+its own (an empty list fails).
 
-The last line printed is "N passed, N failed" over all folders; the exit code is non-zero
-when anything failed.
+The last line printed is "N passed, N failed, N skipped" over all folders; the exit code is
+non-zero when anything failed.
 """
 
 import argparse
@@ -28,14 +37,32 @@ import xml.etree.ElementTree as ET
 
 WINE = "/usr/lib/wine/wine64"
 WINESERVER = "/usr/lib/wine/wineserver64"
-TEST_TIMEOUT_SECONDS = 600
+TEST_TIMEOUT_SECONDS = 120
+SETUP_STEP_TIMEOUT_SECONDS = 300
+OWN_PROCESS_LABEL = "own-process:"
+EXPECTED_SKIP_LABEL = "expected-skip:"
 
 
 class Totals:
     def __init__(self):
         self.passed = 0
         self.failed = 0
+        self.skipped = 0
         self.failures = []
+
+
+class Outcome:
+    """What one run of one test program counted."""
+
+    def __init__(self, passed=0, failed=0, skipped=0, notes=None):
+        self.passed = passed
+        self.failed = failed
+        self.skipped = skipped
+        self.notes = notes or []
+
+
+class RigError(Exception):
+    """A step of the Wine set-up failed; the message names it."""
 
 
 def is_windows_build(build_dir):
@@ -54,38 +81,48 @@ def list_tests(build_dir):
     tests = []
     for t in json.loads(out).get("tests", []):
         props = {p["name"]: p["value"] for p in t.get("properties", [])}
+        labels = props.get("LABELS", [])
+        if isinstance(labels, str):
+            labels = [labels]
         tests.append({
             "name": t["name"],
             "command": t["command"],
             "cwd": props.get("WORKING_DIRECTORY", build_dir),
-            "labels": props.get("LABELS", []),
+            "labels": labels,
         })
     return tests
 
 
-def count_xml(path):
-    """(passed, failed) from a GoogleTest-style XML report, or None without one."""
+def read_xml(path):
+    """[(case name, verdict)] from a GoogleTest-style XML report, or None without one.
+    The verdict is "passed", "failed" or "skipped"."""
     if not os.path.exists(path):
         return None
     try:
         root = ET.parse(path).getroot()
     except ET.ParseError:
         return None
-    passed = failed = 0
+    cases = []
     for case in root.iter("testcase"):
-        if case.get("result") == "skipped" or case.get("status") == "notrun":
-            continue
+        name = case.get("name", "?")
+        if case.get("classname"):
+            name = case.get("classname") + "." + name
         if case.find("failure") is not None or case.find("error") is not None:
-            failed += 1
+            verdict = "failed"
+        elif (case.get("result") in ("skipped", "suppressed") or case.get("status") == "notrun"
+              or case.find("skipped") is not None):
+            verdict = "skipped"
         else:
-            passed += 1
-    return passed, failed
+            verdict = "passed"
+        cases.append((name, verdict))
+    return cases
 
 
-def run_one(name, command, cwd, env, windows, log_dir):
-    """Runs one test program; returns (passed, failed, log path)."""
+def run_program(name, command, cwd, env, windows, log_dir):
+    """Runs one program with its XML report; returns (exit code, cases or None, log path)."""
     xml_path = os.path.join(log_dir, name + ".xml")
     log_path = os.path.join(log_dir, name + ".log")
+    os.makedirs(os.path.dirname(xml_path), exist_ok=True)
     for stale in (xml_path, log_path):
         if os.path.exists(stale):
             os.remove(stale)
@@ -100,15 +137,90 @@ def run_one(name, command, cwd, env, windows, log_dir):
             os.killpg(proc.pid, signal.SIGKILL)
             proc.wait()
             with open(log_path, "ab") as log_again:
-                log_again.write(b"\n*** timed out\n")
+                log_again.write(f"\n*** timed out after {TEST_TIMEOUT_SECONDS} s\n".encode())
             code = -1
-    counted = count_xml(xml_path)
-    if counted is None:
-        return (1, 0, log_path) if code == 0 else (0, 1, log_path)
-    passed, failed = counted
-    if code != 0 and failed == 0:
-        failed = 1
-    return passed, failed, log_path
+    return code, read_xml(xml_path), log_path
+
+
+def judge(code, cases, is_gtest, expected_skips):
+    """Counts one run: see the module's description."""
+    if cases is None:
+        if is_gtest:
+            return Outcome(failed=1, notes=[f"no test report (exit {code})"])
+        return Outcome(passed=1) if code == 0 else Outcome(failed=1, notes=[f"exit {code}"])
+    outcome = Outcome()
+    for name, verdict in cases:
+        if verdict == "passed":
+            outcome.passed += 1
+        elif verdict == "failed":
+            outcome.failed += 1
+        elif name in expected_skips:
+            outcome.skipped += 1
+        else:
+            outcome.failed += 1
+            outcome.notes.append(f"{name} skipped itself unexpectedly")
+    if not cases:
+        outcome.failed += 1
+        outcome.notes.append("ran no test")
+    if code != 0 and outcome.failed == 0:
+        outcome.failed += 1
+        outcome.notes.append(f"exit {code} after its cases passed")
+    return outcome
+
+
+def run_test(test, env, windows, log_dir):
+    """Runs one CTest entry; yields (name, Outcome, log path) per process it ran."""
+    labels = test["labels"]
+    is_gtest = "gtest" in labels
+    expected_skips = {l[len(EXPECTED_SKIP_LABEL):] for l in labels
+                      if l.startswith(EXPECTED_SKIP_LABEL)}
+    code, cases, log_path = run_program(test["name"], test["command"], test["cwd"], env,
+                                        windows, log_dir)
+    yield test["name"], judge(code, cases, is_gtest, expected_skips), log_path
+
+    for label in labels:
+        if not label.startswith(OWN_PROCESS_LABEL):
+            continue
+        pattern = label[len(OWN_PROCESS_LABEL):]
+        base = [arg for arg in test["command"] if arg != "--gtest_filter=-" + pattern]
+        names, list_log = list_cases(test["name"], base, pattern, test["cwd"], env, log_dir)
+        if not names:
+            yield (test["name"] + "/" + pattern,
+                   Outcome(failed=1, notes=[f"--gtest_list_tests found no case for {pattern}"]),
+                   list_log)
+        for case in names:
+            code, cases, log_path = run_program(test["name"] + "/" + case,
+                                                base + ["--gtest_filter=" + case], test["cwd"],
+                                                env, windows, log_dir)
+            yield test["name"] + "/" + case, judge(code, cases, True, expected_skips), log_path
+
+
+def list_cases(name, command, pattern, cwd, env, log_dir):
+    """The cases of a GoogleTest program that match a filter, from --gtest_list_tests."""
+    log_path = os.path.join(log_dir, name + ".list")
+    # Output goes to a file, not a pipe: Wine's helper processes may hold a pipe open.
+    with open(log_path, "wb") as log:
+        try:
+            code = subprocess.run(command + ["--gtest_list_tests", "--gtest_filter=" + pattern],
+                                  cwd=cwd, env=env, stdin=subprocess.DEVNULL, stdout=log,
+                                  stderr=subprocess.STDOUT, timeout=TEST_TIMEOUT_SECONDS,
+                                  start_new_session=True).returncode
+        except subprocess.TimeoutExpired:
+            code = -1
+    if code != 0:
+        return [], log_path
+    names = []
+    suite = None
+    with open(log_path, encoding="utf-8", errors="replace") as listing:
+        for line in listing:
+            line = line.rstrip("\r\n")
+            if not line.strip():
+                continue
+            if not line.startswith(" "):
+                suite = line.split("#")[0].strip()
+            elif suite:
+                names.append(suite + line.split("#")[0].strip())
+    return names, log_path
 
 
 class WineRig:
@@ -117,6 +229,7 @@ class WineRig:
     def __init__(self, build_dir, display=None):
         self.root = tempfile.mkdtemp(prefix="kvelta-wine-")
         self.prefix = os.path.join(self.root, "prefix")
+        self.setup_log = os.path.join(self.root, "setup.log")
         self.xvfb = None
         self.idle = None
         env = dict(os.environ)
@@ -126,42 +239,74 @@ class WineRig:
             "WINEDEBUG": "-all",
             # No Mono or Gecko installer dialogs on a fresh prefix.
             "WINEDLLOVERRIDES": "mscoree=;mshtml=",
+            # Tells the suites that touch the registry that this prefix is the rig's own.
+            "KVELTA_THROWAWAY_PREFIX": "1",
         })
         self.env = env
+        try:
+            self.set_up(build_dir, display)
+        except RigError as error:
+            self.report(error)
+            self.close()
+            raise
+
+    def set_up(self, build_dir, display):
         if display:
-            env["DISPLAY"] = display
+            self.env["DISPLAY"] = display
         else:
             self.start_display()
-        self.quiet([WINE, "wineboot", "-i"])
-        self.quiet([WINESERVER, "-w"])
+        self.step("make the prefix (wineboot -i)", [WINE, "wineboot", "-i"])
+        self.step("wait for the Wine server to save the prefix", [WINESERVER, "-w"])
         # A crash ends the program with a failing exit code instead of starting a debugger.
-        self.quiet([WINE, "reg", "add",
-                    r"HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug",
-                    "/v", "Debugger", "/d", "", "/f"])
-        self.quiet([WINE, "reg", "add", r"HKCU\Software\Wine\X11 Driver",
-                    "/v", "Managed", "/d", "N", "/f"])
-        self.quiet([WINE, "reg", "add", r"HKCU\Software\Wine\WineDbg",
-                    "/v", "ShowCrashDialog", "/t", "REG_DWORD", "/d", "0", "/f"])
-        self.quiet([WINESERVER, "-w"])
-        subprocess.Popen([WINESERVER, "-p"], env=self.env, stdin=subprocess.DEVNULL,
-                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).wait()
-        # Warm up with all output discarded: Wine's helper processes inherit the first
-        # program's output and would keep pipes open.
-        self.quiet([WINE, "cmd", "/c", "exit"])
+        self.step("turn the crash debugger off",
+                  [WINE, "reg", "add", r"HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug",
+                   "/v", "Debugger", "/d", "", "/f"])
+        self.step("leave windows unmanaged",
+                  [WINE, "reg", "add", r"HKCU\Software\Wine\X11 Driver",
+                   "/v", "Managed", "/d", "N", "/f"])
+        self.step("turn the crash dialog off",
+                  [WINE, "reg", "add", r"HKCU\Software\Wine\WineDbg",
+                   "/v", "ShowCrashDialog", "/t", "REG_DWORD", "/d", "0", "/f"])
+        self.step("wait for the Wine server to save the settings", [WINESERVER, "-w"])
+        self.step("start a persistent Wine server", [WINESERVER, "-p"])
+        # Wine's helper processes start with the first program and inherit its output:
+        # they get the set-up log, never a pipe that someone waits on.
+        self.step("start Wine's helper processes", [WINE, "cmd", "/c", "exit"])
         idle = os.path.join(build_dir, "tests", "support", "kv_wine_idle.exe")
-        if os.path.exists(idle):
-            self.idle = subprocess.Popen([WINE, idle], env=self.env, stdin=subprocess.DEVNULL,
-                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                         start_new_session=True)
+        if not os.path.exists(idle):
+            raise RigError(f"the idle program {idle} is missing (build the folder first)")
+        self.idle = subprocess.Popen([WINE, idle], env=self.env, stdin=subprocess.DEVNULL,
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                     start_new_session=True)
+        if self.idle.poll() is not None:
+            raise RigError(f"the idle program ended at once (exit {self.idle.returncode})")
 
-    def quiet(self, command):
-        subprocess.run(command, env=self.env, stdin=subprocess.DEVNULL,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300)
+    def step(self, what, command):
+        with open(self.setup_log, "ab") as log:
+            log.write(("\n$ " + " ".join(command) + "\n").encode())
+            log.flush()
+            try:
+                code = subprocess.run(command, env=self.env, stdin=subprocess.DEVNULL,
+                                      stdout=log, stderr=subprocess.STDOUT,
+                                      timeout=SETUP_STEP_TIMEOUT_SECONDS).returncode
+            except subprocess.TimeoutExpired:
+                raise RigError(f"{what}: no end after {SETUP_STEP_TIMEOUT_SECONDS} s")
+            except OSError as error:
+                raise RigError(f"{what}: cannot start {command[0]} ({error})")
+        if code != 0:
+            raise RigError(f"{what}: exit {code}")
+
+    def report(self, error):
+        print(f"run_suites: the Wine set-up failed: {error}", file=sys.stderr)
+        if os.path.exists(self.setup_log):
+            with open(self.setup_log, encoding="utf-8", errors="replace") as log:
+                lines = log.read().splitlines()
+            for line in lines[-30:]:
+                print("    | " + line, file=sys.stderr)
 
     def start_display(self):
         if not shutil.which("Xvfb"):
-            print("run_suites: Xvfb not found; window tests will fail", file=sys.stderr)
-            return
+            raise RigError("start the display: Xvfb is not installed (scripts/setup.sh)")
         read_fd, write_fd = os.pipe()
         self.xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24",
@@ -176,66 +321,88 @@ class WineRig:
                 if not chunk:
                     break
                 number += chunk
+        if not number.strip().isdigit():
+            raise RigError(f"start the display: Xvfb gave no display number "
+                           f"(exit {self.xvfb.poll()})")
         self.env["DISPLAY"] = ":" + number.decode().strip()
 
     def close(self):
         if self.idle is not None:
             os.killpg(self.idle.pid, signal.SIGKILL)
             self.idle.wait()
-        subprocess.run([WINESERVER, "-k"], env=self.env, stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL)
+            self.idle = None
+        if os.path.isdir(self.prefix):
+            subprocess.run([WINESERVER, "-k"], env=self.env, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL)
         if self.xvfb is not None:
             self.xvfb.terminate()
             try:
                 self.xvfb.wait(timeout=10)
             except subprocess.TimeoutExpired:
                 self.xvfb.kill()
+            self.xvfb = None
         shutil.rmtree(self.root, ignore_errors=True)
 
 
-def run_build(build_dir, totals, rig_holder):
-    build_dir = os.path.abspath(build_dir)
-    windows = is_windows_build(build_dir)
-    env = dict(os.environ)
-    if windows:
-        if rig_holder.get("rig") is None:
-            started = time.time()
-            rig_holder["rig"] = WineRig(build_dir)
-            print(f"wine rig ready in {time.time() - started:.1f} s "
-                  f"(display {rig_holder['rig'].env.get('DISPLAY', 'none')})", flush=True)
-        env = rig_holder["rig"].env
-    log_dir = os.path.join(build_dir, "test-logs")
-    os.makedirs(log_dir, exist_ok=True)
-    kind = "wine" if windows else "native"
-    for test in list_tests(build_dir):
-        started = time.time()
-        passed, failed, log_path = run_one(test["name"], test["command"], test["cwd"], env,
-                                           windows, log_dir)
-        totals.passed += passed
-        totals.failed += failed
-        verdict = "FAIL" if failed else "ok  "
-        print(f"{verdict} [{kind}] {test['name']}: {passed} passed, {failed} failed "
-              f"({time.time() - started:.1f} s)", flush=True)
-        if failed:
-            totals.failures.append(f"[{kind}] {test['name']}")
+def print_outcome(kind, name, outcome, seconds, log_path, totals):
+    totals.passed += outcome.passed
+    totals.failed += outcome.failed
+    totals.skipped += outcome.skipped
+    verdict = "FAIL" if outcome.failed else "ok  "
+    print(f"{verdict} [{kind}] {name}: {outcome.passed} passed, {outcome.failed} failed, "
+          f"{outcome.skipped} skipped ({seconds:.1f} s)", flush=True)
+    for note in outcome.notes:
+        print("    * " + note)
+    if outcome.failed:
+        totals.failures.append(f"[{kind}] {name}")
+        if log_path and os.path.exists(log_path):
             with open(log_path, encoding="utf-8", errors="replace") as log:
                 lines = log.read().splitlines()
             for line in lines[-60:]:
                 print("    | " + line)
 
 
-def check_crash_counts(exe):
-    """Proves the rig: a crashing Windows program must count as a failure."""
-    log_dir = tempfile.mkdtemp(prefix="kvelta-crash-")
+def run_build(build_dir, totals, rig_holder):
+    build_dir = os.path.abspath(build_dir)
+    windows = is_windows_build(build_dir)
+    kind = "wine" if windows else "native"
+    env = dict(os.environ)
+    if windows:
+        if rig_holder.get("rig") is None:
+            started = time.time()
+            try:
+                rig_holder["rig"] = WineRig(build_dir)
+            except RigError as error:
+                print_outcome(kind, "Wine set-up", Outcome(failed=1, notes=[str(error)]),
+                              time.time() - started, None, totals)
+                return
+            print(f"wine rig ready in {time.time() - started:.1f} s "
+                  f"(display {rig_holder['rig'].env.get('DISPLAY', 'none')})", flush=True)
+        env = rig_holder["rig"].env
+    log_dir = os.path.join(build_dir, "test-logs")
+    os.makedirs(log_dir, exist_ok=True)
+    for test in list_tests(build_dir):
+        started = time.time()
+        for name, outcome, log_path in run_test(test, env, windows, log_dir):
+            print_outcome(kind, name, outcome, time.time() - started, log_path, totals)
+            started = time.time()
+
+
+def check_counts_as_failed(what, command, is_gtest):
+    """Proves the runner: a program of the given kind must count as one failure."""
+    log_dir = tempfile.mkdtemp(prefix="kvelta-selftest-")
+    windows = command[0] == WINE
     try:
-        passed, failed, _ = run_one("crash", [WINE, exe], os.getcwd(), dict(os.environ), True,
-                                    log_dir)
+        code, cases, _ = run_program("self-test", command, os.getcwd(), dict(os.environ),
+                                     windows, log_dir)
     finally:
         shutil.rmtree(log_dir, ignore_errors=True)
-    if failed == 1 and passed == 0:
-        print("a crashing program counts as failed")
+    outcome = judge(code, cases, is_gtest, set())
+    if outcome.failed == 1 and outcome.passed == 0:
+        print(f"a {what} counts as failed ({'; '.join(outcome.notes)})")
         return 0
-    print(f"a crashing program counted as {passed} passed, {failed} failed", file=sys.stderr)
+    print(f"a {what} counted as {outcome.passed} passed, {outcome.failed} failed",
+          file=sys.stderr)
     return 1
 
 
@@ -244,9 +411,14 @@ def main():
     parser.add_argument("build_dirs", nargs="*")
     parser.add_argument("--check-crash", metavar="EXE",
                         help="run one crashing Windows program and expect it to count as failed")
+    parser.add_argument("--check-zero-tests", nargs="+", metavar="ARG",
+                        help="run one GoogleTest program (with its emulator, if any) that has "
+                             "no test and expect it to count as failed")
     args = parser.parse_args()
     if args.check_crash:
-        return check_crash_counts(args.check_crash)
+        return check_counts_as_failed("crashing program", [WINE, args.check_crash], False)
+    if args.check_zero_tests:
+        return check_counts_as_failed("program without tests", args.check_zero_tests, True)
 
     totals = Totals()
     rig_holder = {}
@@ -258,7 +430,7 @@ def main():
             rig_holder["rig"].close()
     if totals.failures:
         print("failed: " + ", ".join(totals.failures))
-    print(f"{totals.passed} passed, {totals.failed} failed")
+    print(f"{totals.passed} passed, {totals.failed} failed, {totals.skipped} skipped")
     return 1 if totals.failed else 0
 
 

@@ -469,7 +469,8 @@ TEST(PngCodec, DecodesTheResourcePictures) {
                   (std::uint32_t(png[20]) << 24) | (png[21] << 16) | (png[22] << 8) | png[23]);
         ++count;
     }
-    if (count == 0)
-        GTEST_SKIP() << "no pictures in " << KV_RESOURCE_DIR;
+    // The folder is part of the repository: finding no picture there is a fault, not a
+    // reason to skip.
+    EXPECT_GT(count, 0) << "no pictures in " << KV_RESOURCE_DIR;
 }
 #endif
