@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the three configurations and runs every test: the
 # native suites, then the Windows suites under Wine with a private Xvfb display. The last
-# line is "N passed, N failed" over all of them.
+# line is "N passed, N failed, N skipped" over all of them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

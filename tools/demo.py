@@ -14,6 +14,8 @@ import sys
 import tempfile
 import time
 
+WINDOW_DEADLINE_SECONDS = 60
+
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from run_suites import WINE, WineRig  # noqa: E402
 
@@ -38,7 +40,34 @@ def run_probe(rig, board_name, scratch):
     print(result.stdout.rstrip())
 
 
-def show_window(rig, exe, args, name, own_display):
+def capture(display, path):
+    subprocess.run(["import", "-display", display, "-window", "root", path],
+                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL, check=True)
+
+
+def wait_until_painted(display, window, scratch):
+    """Waits until the program's window is on the display and two screenshots in a row are
+    the same, so that its first painting is done. False when the deadline passes first or
+    the program ends."""
+    deadline = time.monotonic() + WINDOW_DEADLINE_SECONDS
+    raw = [os.path.join(scratch, "screen-a.rgb"), os.path.join(scratch, "screen-b.rgb")]
+    previous = None
+    turn = 0
+    while time.monotonic() < deadline and window.poll() is None:
+        capture(display, "rgb:" + raw[turn])
+        with open(raw[turn], "rb") as f:
+            pixels = f.read()
+        # The desktop alone is one colour; the program's window is not.
+        painted = len(set(pixels[i:i + 3] for i in range(0, len(pixels), 3 * 4099))) > 1
+        if painted and pixels == previous:
+            return True
+        previous = pixels
+        turn = 1 - turn
+    return False
+
+
+def show_window(rig, exe, args, name, own_display, scratch):
     command = [WINE, exe] + args
     if own_display:
         print(f"{name}: close its window to go on", flush=True)
@@ -47,14 +76,18 @@ def show_window(rig, exe, args, name, own_display):
     window = subprocess.Popen(command, env=rig.env, stdin=subprocess.DEVNULL,
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                               start_new_session=True)
-    time.sleep(4)
-    shot = os.path.join(DEMO_OUT, name + ".png")
-    subprocess.run(["import", "-display", rig.env["DISPLAY"], "-window", "root", shot],
-                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                   stderr=subprocess.DEVNULL)
-    window.kill()
-    window.wait()
-    print(f"{name}: screenshot saved as {os.path.relpath(shot, ROOT)}")
+    try:
+        if not wait_until_painted(rig.env["DISPLAY"], window, scratch):
+            print(f"{name}: no window appeared within {WINDOW_DEADLINE_SECONDS} s "
+                  f"(exit {window.poll()})")
+            return
+        shot = os.path.join(DEMO_OUT, name + ".png")
+        capture(rig.env["DISPLAY"], shot)
+        print(f"{name}: screenshot saved as {os.path.relpath(shot, ROOT)}")
+    finally:
+        if window.poll() is None:
+            window.kill()
+        window.wait()
 
 
 def main():
@@ -69,9 +102,9 @@ def main():
 
         section("The skinned windows")
         show_window(rig, os.path.join(WIN64, "tools", "gallery", "kvelta-gallery.exe"),
-                    [] if own_display else ["--seconds", "10"], "gallery", own_display)
+                    [] if own_display else ["--seconds", "60"], "gallery", own_display, scratch)
         show_window(rig, os.path.join(WIN64, "tools", "glowdemo", "kvelta-glowdemo.exe"), [],
-                    "glowdemo", own_display)
+                    "glowdemo", own_display, scratch)
     finally:
         rig.close()
         shutil.rmtree(scratch, ignore_errors=True)
