@@ -9,6 +9,9 @@
 //   PaintDC        BeginPaint ... EndPaint
 //   SelectGuard    SelectObject, and the replaced object put back
 //
+// Windows have their owner elsewhere: BoundWindow (BoundWindow.h), which also binds them to
+// their handler. A bitmap's DIB section is a GdiBitmap of its pixel buffer.
+//
 // An owner is move-only and hands its handle out only through Get(); a borrowed handle is
 // the plain Win32 type. Every owner counts itself in LiveHandleCount, so tests can check
 // that creating and destroying things leaves nothing behind.
