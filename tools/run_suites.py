@@ -126,6 +126,7 @@ class WineRig:
             "WINEDEBUG": "-all",
             # No Mono or Gecko installer dialogs on a fresh prefix.
             "WINEDLLOVERRIDES": "mscoree=;mshtml=",
+            "KVELTA_THROWAWAY_PREFIX": "1",
         })
         self.env = env
         if display:
