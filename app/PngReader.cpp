@@ -1,5 +1,6 @@
 #include "app/PngReader.h"
 
+#include "rtl/Library.h"
 #include "vcl/core/Exceptions.h"
 #include "vcl/core/FileNames.h"
 
@@ -67,27 +68,23 @@ std::int32_t FileInputStream::Read(void* buffer, std::int32_t count) {
 }
 
 PngManager& PngManager::GetInstance() {
-    static PngManager* const instance =
-        new PngManager(vcl::ExtractFilePath(vcl::ExecutablePath()) + "pngio.dll");
+    // Only the copy beside the executable: never one found along the search path.
+    static PngManager* const instance = new PngManager(rtl::ExecutableFolder() + "pngio.dll");
     return *instance;
 }
 
-PngManager::PngManager(const std::string& libraryPath) {
-    const HMODULE module = LoadLibraryA(libraryPath.c_str());
-    if (module == nullptr) {
+PngManager::PngManager(const std::string& libraryPath)
+    : m_library(std::make_unique<rtl::Library>(rtl::Library::AtPath(libraryPath))) {
+    if (!m_library->IsLoaded()) {
         m_problem = "The PNG library " + libraryPath + " cannot be loaded (system error " +
-                    std::to_string(GetLastError()) + ")";
+                    std::to_string(m_library->GetError()) + ")";
         return;
     }
-    m_hinst = module;
-    m_readPngEx = reinterpret_cast<ReadPngExProc>(
-        reinterpret_cast<void*>(GetProcAddress(module, "ReadPngEx")));
-    m_writePngEx = reinterpret_cast<WritePngExProc>(
-        reinterpret_cast<void*>(GetProcAddress(module, "WritePngEx")));
-    m_freePngData = reinterpret_cast<FreePngDataProc>(
-        reinterpret_cast<void*>(GetProcAddress(module, "FreePngData")));
-    m_allocatePngData = reinterpret_cast<AllocatePngDataProc>(
-        reinterpret_cast<void*>(GetProcAddress(module, "AllocatePngData")));
+    const HMODULE module = m_library->Get();
+    m_readPngEx = rtl::LookupFunction<ReadPngExProc>(module, "ReadPngEx");
+    m_writePngEx = rtl::LookupFunction<WritePngExProc>(module, "WritePngEx");
+    m_freePngData = rtl::LookupFunction<FreePngDataProc>(module, "FreePngData");
+    m_allocatePngData = rtl::LookupFunction<AllocatePngDataProc>(module, "AllocatePngData");
 
     // Only these two are called; the writer's entry points may be absent.
     std::vector<const char*> missing;
@@ -101,10 +98,7 @@ PngManager::PngManager(const std::string& libraryPath) {
     }
 }
 
-PngManager::~PngManager() {
-    if (m_hinst != nullptr)
-        FreeLibrary(static_cast<HMODULE>(m_hinst));
-}
+PngManager::~PngManager() = default;
 
 void PngManager::RequireLibrary() const {
     if (!m_problem.empty())

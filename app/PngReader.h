@@ -12,7 +12,12 @@
 #include "vcl/core/Bitmap.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
+
+namespace rtl {
+class Library;
+}
 
 // A source of bytes read front to back, as the class library's streams read.
 class InputStream {
@@ -71,7 +76,7 @@ public:
 private:
     void RequireLibrary() const;
 
-    void* m_hinst = nullptr; // module handle of pngio.dll
+    std::unique_ptr<rtl::Library> m_library; // pngio.dll
     ReadPngExProc m_readPngEx = nullptr;
     WritePngExProc m_writePngEx = nullptr;
     FreePngDataProc m_freePngData = nullptr;

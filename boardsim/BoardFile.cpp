@@ -99,13 +99,20 @@ std::string Quoted(const std::string& text) {
     return quoted + "\"";
 }
 
-std::string FormatValue(std::uint32_t value, bool hex, std::size_t hexDigits) {
-    char text[16];
-    if (hex)
-        std::snprintf(text, sizeof(text), "0x%0*X", static_cast<int>(hexDigits), value);
-    else
-        std::snprintf(text, sizeof(text), "%u", value);
-    return text;
+// The value in the notation its line had: decimal, or hex with the same prefix ("0x" or
+// "0X"), the same case of letters and at least as many digits, however many that was.
+std::string FormatValue(std::uint32_t value, const HexNotation& hex) {
+    if (!hex.used)
+        return std::to_string(value);
+    const char* digits = hex.lowercase ? "0123456789abcdef" : "0123456789ABCDEF";
+    std::string text;
+    for (std::uint32_t rest = value; rest != 0; rest >>= 4)
+        text.insert(text.begin(), digits[rest & 0xF]);
+    if (text.size() < hex.digits)
+        text.insert(0, hex.digits - text.size(), '0');
+    if (text.empty())
+        text = "0";
+    return hex.prefix + text;
 }
 
 } // namespace
@@ -199,8 +206,15 @@ bool BoardFile::ParseLine(std::size_t index, std::set<std::string>& seen, std::s
             return false;
         }
         m_board.items[item.id] = number;
-        const bool hex = value.size() > 2 && (value[1] == 'x' || value[1] == 'X');
-        m_places[item.id] = {index, valueBegin, end, hex, hex ? value.size() - 2 : 0};
+        HexNotation hex;
+        hex.used = value.size() > 2 && (value[1] == 'x' || value[1] == 'X');
+        if (hex.used) {
+            hex.prefix = value.substr(0, 2);
+            hex.digits = value.size() - 2;
+            hex.lowercase = value.find_first_of("abcdef") != std::string::npos &&
+                            value.find_first_of("ABCDEF") == std::string::npos;
+        }
+        m_places[item.id] = {index, valueBegin, end, hex};
         return true;
     }
 
@@ -279,7 +293,7 @@ bool BoardFile::SaveItem(std::uint32_t id, std::uint32_t value) {
         return false;
     m_board.items[id] = value;
     ValuePlace& at = place->second;
-    const std::string text = FormatValue(value, at.hex, at.hexDigits);
+    const std::string text = FormatValue(value, at.hex);
     m_lines[at.line].replace(at.begin, at.end - at.begin, text);
     at.end = at.begin + text.size();
     if (m_path.empty())

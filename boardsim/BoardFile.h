@@ -24,6 +24,14 @@
 
 namespace boardsim {
 
+// How a hex value was written, so that a saved value reads the same way.
+struct HexNotation {
+    bool used = false;
+    std::string prefix = "0x";
+    std::size_t digits = 0;
+    bool lowercase = false;
+};
+
 constexpr std::uint32_t kPhaseModeItem = 0x1103001C;
 constexpr std::uint32_t kFeatureEnableItem = 0x1103001D;
 constexpr std::uint32_t kGroupCountItem = 0x1103001E;
@@ -65,8 +73,7 @@ private:
         std::size_t line = 0;
         std::size_t begin = 0;
         std::size_t end = 0;
-        bool hex = false;
-        std::size_t hexDigits = 0;
+        HexNotation hex;
     };
 
     bool ParseLine(std::size_t index, std::set<std::string>& seen, std::string& message);

@@ -74,16 +74,4 @@ std::uint32_t SetItemValue(FirmwarePort& port, std::uint32_t id, std::uint32_t v
     return port.WriteItem(id, value, extra);
 }
 
-bool ItemExists(std::uint32_t id) {
-    return ItemExists(GetFirmwarePort(), id);
-}
-
-bool GetItemValue(std::uint32_t id, std::uint32_t& value) {
-    return GetItemValue(GetFirmwarePort(), id, value);
-}
-
-std::uint32_t SetItemValue(std::uint32_t id, std::uint32_t value, std::uint32_t extra) {
-    return SetItemValue(GetFirmwarePort(), id, value, extra);
-}
-
 } // namespace oc

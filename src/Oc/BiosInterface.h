@@ -58,9 +58,4 @@ bool GetItemValue(FirmwarePort& port, std::uint32_t id, std::uint32_t& value);
 std::uint32_t SetItemValue(FirmwarePort& port, std::uint32_t id, std::uint32_t value,
                            std::uint32_t extra);
 
-// The same, through the process-wide port.
-bool ItemExists(std::uint32_t id);
-bool GetItemValue(std::uint32_t id, std::uint32_t& value);
-std::uint32_t SetItemValue(std::uint32_t id, std::uint32_t value, std::uint32_t extra);
-
 } // namespace oc

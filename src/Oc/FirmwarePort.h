@@ -2,11 +2,10 @@
 // The one seam between the hardware logic and the outside world: the firmware service
 // library VMACPI.DLL, reached by ordinal, and the ACPI device \\.\VLXACPI.
 //
-// Two ports stand behind it: the real one (Windows only) and the board simulator, chosen
-// when the environment variable KVELTA_BOARD names a board file.
+// This layer never picks a port itself: the program hands it the one it wants (the real
+// hardware of Oc/HardwarePort.h, the board simulator, a test's stand-in).
 
 #include <cstdint>
-#include <memory>
 
 namespace oc {
 
@@ -41,16 +40,5 @@ public:
     virtual bool ControlDevice(std::uint32_t code, const void* input, std::uint32_t inputSize,
                                void* output, std::uint32_t outputSize, std::uint32_t* returned) = 0;
 };
-
-// The port of the real hardware: on Windows the service library and the device; on other
-// systems a port through which every request fails.
-std::unique_ptr<FirmwarePort> CreateHardwarePort();
-
-// The board simulator when KVELTA_BOARD names a board file, else the real hardware.
-std::unique_ptr<FirmwarePort> CreateFirmwarePort();
-
-// The process-wide port, created by CreateFirmwarePort() on the first call and kept until
-// the process ends. The program entry calls it once at start.
-FirmwarePort& GetFirmwarePort();
 
 } // namespace oc

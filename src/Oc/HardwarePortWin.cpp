@@ -1,10 +1,8 @@
-#include "Oc/FirmwarePort.h"
+#include "Oc/HardwarePort.h"
 
-#include "vcl/core/FileNames.h"
+#include "rtl/Library.h"
 
 #include <windows.h>
-
-#include <string>
 
 namespace oc {
 
@@ -26,59 +24,32 @@ using NextEntryFn = ULONG_PTR(WINAPI*)(ULONG_PTR entry);
 using FetchItemListFn = DWORD(WINAPI*)(const void* data, void* list, DWORD* size);
 using IsWow64ProcessFn = BOOL(WINAPI*)(HANDLE process, BOOL* wow64);
 
-template <typename Fn> Fn Lookup(HMODULE module, const char* name) {
-    if (module == nullptr)
-        return nullptr;
-    // GetProcAddress hands back every entry under one generic type.
-    return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-}
-
-template <typename Fn> Fn Lookup(HMODULE module, WORD ordinal) {
-    return Lookup<Fn>(module, MAKEINTRESOURCEA(ordinal));
-}
-
-// The library comes only from the program's own folder or the system folder, never from
-// the current directory or the search path, where anyone could have put a file by that
-// name. A full path makes the loader take exactly that file and look for the library's
-// own dependencies beside it.
-HMODULE LoadServiceLibrary() {
-    const std::string own = vcl::ExtractFilePath(vcl::ExecutablePath());
-    if (!own.empty()) {
-        if (HMODULE module = LoadLibraryExA((own + kLibraryName).c_str(), nullptr,
-                                            LOAD_WITH_ALTERED_SEARCH_PATH))
-            return module;
-    }
-    char system[MAX_PATH];
-    const UINT length = GetSystemDirectoryA(system, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH)
-        return nullptr;
-    const std::string path = std::string(system, length) + "\\" + kLibraryName;
-    return LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
-}
-
-// The service library and the device of the real machine. A missing library or ordinal
-// makes those requests fail, so the program finds the feature disabled instead of failing
-// to start.
-class HardwarePort final : public FirmwarePort {
+// The service library and the device of the real machine.
+class WindowsHardwarePort final : public HardwarePort {
 public:
-    HardwarePort() {
-        m_isWow64Process = Lookup<IsWow64ProcessFn>(GetModuleHandleA("kernel32"), "IsWow64Process");
-        const HMODULE library = LoadServiceLibrary();
-        m_startup = Lookup<StartupFn>(library, 1);
-        m_writeItem = Lookup<WriteItemFn>(library, 2);
-        m_readItem = Lookup<ReadItemFn>(library, 3);
-        m_fetchGroupList = Lookup<FetchGroupListFn>(library, 5);
-        m_firstEntry = Lookup<FirstEntryFn>(library, 6);
-        m_entryCount = Lookup<EntryCountFn>(library, 7);
-        m_entryData = Lookup<EntryDataFn>(library, 9);
-        m_nextEntry = Lookup<NextEntryFn>(library, 10);
-        m_fetchItemList = Lookup<FetchItemListFn>(library, 11);
+    WindowsHardwarePort()
+        : m_library(kLibraryName, rtl::LibraryPlaces::ExecutableThenSystemFolder) {
+        for (const rtl::LibraryAttempt& attempt : m_library.GetAttempts())
+            m_attempts.push_back({attempt.path, attempt.error});
+        m_isWow64Process =
+            rtl::LookupSystemFunction<IsWow64ProcessFn>("kernel32", "IsWow64Process");
+        const HMODULE library = m_library.Get();
+        m_startup = rtl::LookupFunction<StartupFn>(library, 1);
+        m_writeItem = rtl::LookupFunction<WriteItemFn>(library, 2);
+        m_readItem = rtl::LookupFunction<ReadItemFn>(library, 3);
+        m_fetchGroupList = rtl::LookupFunction<FetchGroupListFn>(library, 5);
+        m_firstEntry = rtl::LookupFunction<FirstEntryFn>(library, 6);
+        m_entryCount = rtl::LookupFunction<EntryCountFn>(library, 7);
+        m_entryData = rtl::LookupFunction<EntryDataFn>(library, 9);
+        m_nextEntry = rtl::LookupFunction<NextEntryFn>(library, 10);
+        m_fetchItemList = rtl::LookupFunction<FetchItemListFn>(library, 11);
     }
 
-    HardwarePort(const HardwarePort&) = delete;
-    HardwarePort& operator=(const HardwarePort&) = delete;
+    WindowsHardwarePort(const WindowsHardwarePort&) = delete;
+    WindowsHardwarePort& operator=(const WindowsHardwarePort&) = delete;
 
-    ~HardwarePort() override {
+    // The device is closed before the library it belongs to is freed.
+    ~WindowsHardwarePort() override {
         if (m_device != INVALID_HANDLE_VALUE)
             CloseHandle(m_device);
     }
@@ -128,6 +99,8 @@ public:
         return result;
     }
 
+    const std::vector<LibraryAttempt>& GetLibraryAttempts() const override { return m_attempts; }
+
     bool IsWow64Process() override {
         BOOL wow64 = FALSE;
         return m_isWow64Process && m_isWow64Process(GetCurrentProcess(), &wow64) && wow64;
@@ -153,6 +126,8 @@ public:
     }
 
 private:
+    rtl::Library m_library;
+    std::vector<LibraryAttempt> m_attempts;
     IsWow64ProcessFn m_isWow64Process = nullptr;
     StartupFn m_startup = nullptr;
     WriteItemFn m_writeItem = nullptr;
@@ -168,8 +143,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<FirmwarePort> CreateHardwarePort() {
-    return std::make_unique<HardwarePort>();
+std::unique_ptr<HardwarePort> CreateHardwarePort() {
+    return std::make_unique<WindowsHardwarePort>();
 }
 
 } // namespace oc

@@ -1,12 +1,13 @@
-#include "Oc/FirmwarePort.h"
+#include "Oc/HardwarePort.h"
 
 namespace oc {
 
 namespace {
 
 // Systems other than Windows have neither the service library nor the device.
-class NoHardwarePort final : public FirmwarePort {
+class NoHardwarePort final : public HardwarePort {
 public:
+    const std::vector<LibraryAttempt>& GetLibraryAttempts() const override { return m_none; }
     std::uint32_t Startup() override { return 0; }
     std::uint32_t WriteItem(std::uint32_t, std::uint32_t, std::uint32_t) override { return 0; }
     std::uint32_t ReadItem(std::uint32_t, std::uint32_t*) override { return 0; }
@@ -22,11 +23,14 @@ public:
                        std::uint32_t*) override {
         return false;
     }
+
+private:
+    std::vector<LibraryAttempt> m_none;
 };
 
 } // namespace
 
-std::unique_ptr<FirmwarePort> CreateHardwarePort() {
+std::unique_ptr<HardwarePort> CreateHardwarePort() {
     return std::make_unique<NoHardwarePort>();
 }
 

@@ -14,12 +14,12 @@ constexpr std::uint32_t kRbecFirstGroup = 17;
 std::int32_t Wrap(std::uint32_t value) {
     return static_cast<std::int32_t>(value);
 }
-} // namespace
 
-PtmLib& PtmLib::GetInstance() {
-    static PtmLib* const instance = new PtmLib(GetFirmwarePort());
-    return *instance;
+// The truncated average of a sum of 32-bit words, 0 over no values.
+std::int32_t Average(std::uint32_t total, std::int32_t count) {
+    return count > 0 ? Wrap(total) / count : 0;
 }
+} // namespace
 
 PtmLib::PtmLib(FirmwarePort& port) : m_port(port), m_device(port) {
     m_device.OpenAcpiDevice();
@@ -38,6 +38,10 @@ PtmLib::PtmLib(FirmwarePort& port) : m_port(port), m_device(port) {
 
     std::uint32_t groups = 0;
     if (GetItemValue(m_port, ItemGroupCount, groups)) {
+        // A board has at most eight groups; a larger count would size the bar list from
+        // nonsense (255 groups, or a product that wraps negative).
+        if (groups > kGroupCount)
+            groups = kGroupCount;
         m_phaseCount = Wrap(groups * static_cast<std::uint32_t>(m_phasesPerGroup));
     } else {
         m_phaseCount = 0;
@@ -65,21 +69,35 @@ void PtmLib::UpdateGroupStates() {
 }
 
 void PtmLib::ReadGroupTemperatures() {
-    std::uint32_t total = 0;
-    std::int32_t count = 0;
+    std::uint32_t freshTotal = 0;
+    std::int32_t freshCount = 0;
     for (std::uint32_t g = 0; g < kGroupCount; ++g) {
         std::uint32_t raw = 0;
         if (m_device.EvaluateRbec(kRbecSelector, kRbecFirstGroup + g, raw)) {
             DebugTrace("~~~K.Velta Temp:%d", Wrap(raw));
             m_lastReading[g] = DecodeReading(raw);
+            m_hasReading[g] = true;
+            if (m_groupActive[g] != 0) {
+                freshTotal += static_cast<std::uint32_t>(m_lastReading[g]);
+                ++freshCount;
+            }
         }
-        m_groupTemp[g] = m_lastReading[g];
+    }
+    // A group that has never answered stands at the average of this update's good readings
+    // of the groups that are on: its deviation is 0 and the average stays what the working
+    // sensors say. Counting it as 0 would drag every other bar up by its share.
+    const std::int32_t stand = Average(freshTotal, freshCount);
+
+    std::uint32_t total = 0;
+    std::int32_t count = 0;
+    for (std::uint32_t g = 0; g < kGroupCount; ++g) {
+        m_groupTemp[g] = m_hasReading[g] ? m_lastReading[g] : stand;
         if (m_groupActive[g] != 0) {
             total += static_cast<std::uint32_t>(m_groupTemp[g]);
             ++count;
         }
     }
-    const std::int32_t average = count > 0 ? Wrap(total) / count : 0;
+    const std::int32_t average = Average(total, count);
     DebugTrace("~~~K.Velta Total:%d Count:%d Avg:%d", Wrap(total), count, average);
     for (std::int32_t& temp : m_groupTemp)
         temp = Wrap(static_cast<std::uint32_t>(temp) - static_cast<std::uint32_t>(average));

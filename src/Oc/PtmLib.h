@@ -17,8 +17,9 @@ class PtmLib {
 public:
     static constexpr int kGroupCount = 8;
 
-    // The process-wide instance over the process-wide port, made on the first call and
-    // never destroyed.
+    // The process-wide instance, made on the first call over the port that the program
+    // chose with its PtmLibInstance (Oc/PtmLibInstance.h), and kept while that lives.
+    // Calling it without one is a programming error.
     static PtmLib& GetInstance();
 
     // Opens the device, starts the service library and reads the feature items.
@@ -26,7 +27,12 @@ public:
     PtmLib(const PtmLib&) = delete;
     PtmLib& operator=(const PtmLib&) = delete;
 
+    // The port it reads through, for the callers that write an item (the phase mode).
+    FirmwarePort& GetPort() const { return m_port; }
+
     bool IsEnabled() const { return m_enabled; }
+    // Whether the ACPI device opened at construction (for a person's diagnosis).
+    bool IsDeviceOpen() const { return m_device.IsOpen(); }
     std::int32_t GetPhaseCount() const { return m_phaseCount; }
     std::int32_t GetPhasesPerGroup() const { return m_phasesPerGroup; }
 
@@ -56,8 +62,10 @@ private:
     bool m_enabled = false;
     std::array<std::int32_t, kGroupCount> m_groupActive{};
     std::array<std::int32_t, kGroupCount> m_groupTemp{};
-    // A group whose reading fails carries its last good one (0 before the first).
+    // A group whose reading fails carries its last good one; before its first, the
+    // average of the good readings of the groups that are on, so that it shifts no bar.
     std::array<std::int32_t, kGroupCount> m_lastReading{};
+    std::array<bool, kGroupCount> m_hasReading{};
 };
 
 } // namespace oc

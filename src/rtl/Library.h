@@ -1,26 +1,34 @@
 #pragma once
 // Code that is found at run time (Windows only):
 //   Library                 an owned library loaded by full path from the program's own
-//                           folder (and, when asked, the system folder), freed on destruction
+//                           folder (and, when asked, the system folder), or from exactly one
+//                           full path; freed on destruction
+//   LibraryAttempt          one place a Library tried, and the system's answer
 //   LookupFunction          a function of a loaded module by name or ordinal, or null
 //   LookupSystemFunction    a function of a system library the process has already loaded
 //                           (user32, kernel32, ...) by name, or null when the system lacks it
-//   ExecutableFolder        the folder of the running executable, with its trailing backslash
+//   ExecutableFolder        (rtl/ExecutablePath.h) the folder of the running executable
 //
 // A library is never loaded by bare name: the loader would also search the current
 // directory and the search path, where anyone could have put a file by that name.
 
+#include "rtl/ExecutablePath.h"
+
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace rtl {
-
-std::string ExecutableFolder();
 
 enum class LibraryPlaces {
     ExecutableFolder,          // only beside the executable
     ExecutableThenSystemFolder // beside the executable, then the system folder
+};
+
+struct LibraryAttempt {
+    std::string path;
+    DWORD error = 0; // 0: loaded from here
 };
 
 class Library {
@@ -30,6 +38,10 @@ public:
     // GetPath names the last place tried and GetError gives the system's reason.
     Library(const char* fileName, LibraryPlaces places);
     ~Library();
+
+    // Loads exactly the file at fullPath ("C:\...", "\\server\..."). A path that is not
+    // full is refused without asking the loader (ERROR_INVALID_NAME).
+    static Library AtPath(const std::string& fullPath);
 
     Library(Library&& other) noexcept;
     Library& operator=(Library&& other) noexcept;
@@ -43,13 +55,18 @@ public:
     // 0 when loaded; otherwise the system error of the last attempt (126 not found, 193 a
     // library of the other bitness, ...).
     DWORD GetError() const { return m_error; }
+    // Every place tried, in order, for a diagnosis: a library of the wrong bitness beside
+    // the program shows here even when the system folder was tried after it.
+    const std::vector<LibraryAttempt>& GetAttempts() const { return m_attempts; }
 
 private:
     bool TryLoad(const std::string& path);
+    void Free();
 
     HMODULE m_module = nullptr;
     std::string m_path;
     DWORD m_error = 0;
+    std::vector<LibraryAttempt> m_attempts;
 };
 
 // GetProcAddress hands back every entry under one generic type; this gives it its own.

@@ -1,26 +1,8 @@
 #include "rtl/Library.h"
 
 #include <utility>
-#include <vector>
 
 namespace rtl {
-
-std::string ExecutableFolder() {
-    // Long paths do not fit MAX_PATH: grow the buffer until the name fits.
-    std::vector<char> buffer(MAX_PATH);
-    for (;;) {
-        const DWORD length =
-            GetModuleFileNameA(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-        if (length == 0)
-            return {};
-        if (length < buffer.size()) {
-            const std::string path(buffer.data(), length);
-            const std::string::size_type slash = path.find_last_of("\\/:");
-            return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-        }
-        buffer.resize(buffer.size() * 2);
-    }
-}
 
 namespace {
 
@@ -32,6 +14,20 @@ std::string SystemFolder() {
     return std::string(system, length) + "\\";
 }
 
+bool IsSeparator(char c) {
+    return c == '\\' || c == '/';
+}
+
+// A drive and its root ("C:\") or a network share ("\\server\"): nothing the loader would
+// look for along its search path.
+bool IsFullPath(const std::string& path) {
+    const bool drive = path.size() >= 3 &&
+                       ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')) &&
+                       path[1] == ':' && IsSeparator(path[2]);
+    const bool share = path.size() >= 3 && IsSeparator(path[0]) && IsSeparator(path[1]);
+    return drive || share;
+}
+
 } // namespace
 
 Library::Library(const char* fileName, LibraryPlaces places) {
@@ -40,9 +36,26 @@ Library::Library(const char* fileName, LibraryPlaces places) {
         return;
     if (places == LibraryPlaces::ExecutableThenSystemFolder) {
         const std::string system = SystemFolder();
-        if (!system.empty())
-            TryLoad(system + fileName);
+        if (!system.empty() && TryLoad(system + fileName))
+            return;
     }
+    // No place could even be named: still a failure a person can read.
+    if (m_attempts.empty()) {
+        m_path = fileName;
+        m_error = ERROR_PATH_NOT_FOUND;
+    }
+}
+
+Library Library::AtPath(const std::string& fullPath) {
+    Library library;
+    if (IsFullPath(fullPath)) {
+        library.TryLoad(fullPath);
+    } else {
+        library.m_path = fullPath;
+        library.m_error = ERROR_INVALID_NAME;
+        library.m_attempts.push_back({fullPath, ERROR_INVALID_NAME});
+    }
+    return library;
 }
 
 bool Library::TryLoad(const std::string& path) {
@@ -51,25 +64,31 @@ bool Library::TryLoad(const std::string& path) {
     // dependencies beside it.
     m_module = LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     m_error = m_module == nullptr ? GetLastError() : 0;
+    m_attempts.push_back({path, m_error});
     return m_module != nullptr;
 }
 
-Library::~Library() {
+void Library::Free() {
     if (m_module != nullptr)
         FreeLibrary(m_module);
+    m_module = nullptr;
+}
+
+Library::~Library() {
+    Free();
 }
 
 Library::Library(Library&& other) noexcept
     : m_module(std::exchange(other.m_module, nullptr)), m_path(std::move(other.m_path)),
-      m_error(other.m_error) {}
+      m_error(other.m_error), m_attempts(std::move(other.m_attempts)) {}
 
 Library& Library::operator=(Library&& other) noexcept {
     if (this != &other) {
-        if (m_module != nullptr)
-            FreeLibrary(m_module);
+        Free();
         m_module = std::exchange(other.m_module, nullptr);
         m_path = std::move(other.m_path);
         m_error = other.m_error;
+        m_attempts = std::move(other.m_attempts);
     }
     return *this;
 }

@@ -68,6 +68,8 @@ protected:
 TEST_F(PtmLibTest, ConstructionOpensTheDeviceStartsTheLibraryThenReadsTheItems) {
     Board(port, 1, 0x11, 2);
     oc::PtmLib lib(port);
+    EXPECT_EQ(&lib.GetPort(), &port);
+    EXPECT_TRUE(lib.IsDeviceOpen());
     ASSERT_GE(port.calls.size(), 4u);
     EXPECT_THAT(std::vector<std::string>(port.calls.begin(), port.calls.begin() + 4),
                 ElementsAre("wow64", "open", "ioctl(0x22240C)", "ord1"));
@@ -114,6 +116,13 @@ TEST_F(PtmLibTest, WhatTheItemsSayAboutTheBoard) {
         {"map unreadable", {1, 1}, {0, 0x33}, {1, 4}, true, 2, 8},
         {"count unreadable", {1, 1}, {1, 0x22}, {2, 4}, false, 4, 0},
         {"field 0 = 0", {1, 1}, {1, 0x10}, {1, 2}, true, 0, 0},
+        // A board has at most eight groups: a larger count is read as eight.
+        {"9 groups", {1, 1}, {1, 0x11111111}, {1, 9}, true, 2, 16},
+        {"255 groups", {1, 1}, {1, 0x11111111}, {1, 255}, true, 2, 16},
+        {"0x7FFFFFFF groups", {1, 1}, {1, 0x11111111}, {1, 0x7FFFFFFF}, true, 2, 16},
+        {"0xFFFFFFFF groups", {1, 1}, {1, 0x11111111}, {1, 0xFFFFFFFF}, true, 2, 16},
+        {"255 groups of six", {1, 1}, {1, 0x3}, {1, 255}, true, 6, 48},
+        {"0 groups", {1, 1}, {1, 0x11}, {1, 0}, true, 2, 0},
     };
     for (const Case& c : cases) {
         FakeFirmwarePort board;
@@ -220,7 +229,7 @@ TEST_F(PtmLibTest, AnUnreadableGroupMapLeavesTheOnOffTableAsItWas) {
 TEST_F(PtmLibTest, AGroupWhoseReadingFailsCarriesItsLastGoodReading) {
     Board(port, 1, 0x00000111, 3);
     Readings(port, {40, 44, 46});
-    port.rbec[3].ok = false; // never read: 0
+    port.rbec[3].ok = false; // never read: the average of the good readings of the groups on
     oc::PtmLib lib(port);
     lib.Update();
     rtl::TakeDebuggerOutput();
@@ -229,8 +238,9 @@ TEST_F(PtmLibTest, AGroupWhoseReadingFailsCarriesItsLastGoodReading) {
     port.rbec[1].ok = false;    // fails: keeps 44
     port.rbec[2].returned = 16; // too short: keeps 46
     lib.Update();
-    // On: 42, 44, 46; average 44.
-    EXPECT_THAT(Deviations(lib), ElementsAre(-2, 0, 2, -44, -44, -44, -44, -44));
+    // On: 42, 44, 46; average 44. Group 3 stands at 42, the only good reading of a group
+    // on in this update.
+    EXPECT_THAT(Deviations(lib), ElementsAre(-2, 0, 2, -2, -44, -44, -44, -44));
     if (kTraceReadable) {
         EXPECT_THAT(rtl::TakeDebuggerOutput(),
                     ElementsAre("~~~K.Velta Temp:42\r\n", "~~~K.Velta Temp:0\r\n",
@@ -238,6 +248,84 @@ TEST_F(PtmLibTest, AGroupWhoseReadingFailsCarriesItsLastGoodReading) {
                                 "~~~K.Velta Temp:0\r\n",
                                 "~~~K.Velta Total:132 Count:3 Avg:44\r\n"));
     }
+}
+
+TEST_F(PtmLibTest, AGroupThatHasNeverAnsweredShiftsNoBar) {
+    struct Case {
+        const char* name;
+        std::uint32_t map, count;
+        std::vector<std::uint32_t> raw;
+        std::vector<int> failing;
+        const char* total;
+        std::vector<int> deviations;
+    };
+    const Case cases[] = {
+        {"seven at 45, the eighth failing",
+         0x11111111,
+         8,
+         {45, 45, 45, 45, 45, 45, 45, 0},
+         {7},
+         "~~~K.Velta Total:360 Count:8 Avg:45\r\n",
+         {0, 0, 0, 0, 0, 0, 0, 0}},
+        {"the second of two failing",
+         0x11,
+         2,
+         {30, 0, 0, 0, 0, 0, 0, 0},
+         {1},
+         "~~~K.Velta Total:60 Count:2 Avg:30\r\n",
+         {0, 0, -30, -30, -30, -30, -30, -30}},
+        {"the truncated average, below zero",
+         0x111,
+         3,
+         {0x83, 0x84, 0, 0, 0, 0, 0, 0},
+         {2},
+         "~~~K.Velta Total:-10 Count:3 Avg:-3\r\n",
+         {0, -1, 0, 3, 3, 3, 3, 3}},
+        {"a group that is off stands there too",
+         0x11,
+         2,
+         {30, 34, 0, 0, 0, 0, 0, 0},
+         {5},
+         "~~~K.Velta Total:64 Count:2 Avg:32\r\n",
+         {-2, 2, -32, -32, -32, 0, -32, -32}},
+        {"no group on answers",
+         0x11,
+         2,
+         {0, 0, 50, 50, 50, 50, 50, 50},
+         {0, 1},
+         "~~~K.Velta Total:0 Count:2 Avg:0\r\n",
+         {0, 0, 50, 50, 50, 50, 50, 50}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeFirmwarePort board;
+        Board(board, 1, c.map, c.count);
+        Readings(board, c.raw);
+        for (int g : c.failing)
+            board.rbec[g].ok = false;
+        oc::PtmLib lib(board);
+        lib.Update();
+        EXPECT_THAT(Deviations(lib), ElementsAreArray(c.deviations));
+        if (kTraceReadable) {
+            const std::vector<std::string> trace = rtl::TakeDebuggerOutput();
+            ASSERT_FALSE(trace.empty());
+            EXPECT_EQ(trace.back(), c.total);
+        }
+    }
+}
+
+TEST_F(PtmLibTest, AGroupThatAnsweredOnceKeepsThatReadingAfterwards) {
+    Board(port, 1, 0x11, 2);
+    Readings(port, {30, 40});
+    port.rbec[1].ok = false;
+    oc::PtmLib lib(port);
+    lib.Update(); // group 1 stands at 30
+    port.rbec[1].ok = true;
+    lib.Update(); // group 1 reads 40
+    Readings(port, {50, 0});
+    port.rbec[1].ok = false;
+    lib.Update(); // group 1 keeps 40, not this update's 50
+    EXPECT_THAT(Deviations(lib), ElementsAre(5, -5, -45, -45, -45, -45, -45, -45));
 }
 
 TEST_F(PtmLibTest, WithoutPhasesPerGroupEveryGroupIsOffAndNothingDividesByZero) {
@@ -259,8 +347,9 @@ TEST_F(PtmLibTest, MoreGroupsThanTheEightTheFirmwareHasGiveNoPhasesPastThem) {
     Readings(port, {30, 31, 32, 33, 34, 35, 36, 37});
     oc::PtmLib lib(port);
     lib.Update();
-    ASSERT_EQ(lib.GetPhaseCount(), 18);
+    ASSERT_EQ(lib.GetPhaseCount(), 16);
     EXPECT_TRUE(lib.IsPhaseActive(15));
+    EXPECT_THAT(States(lib), ElementsAre(true, true, true, true, true, true, true, true));
     for (int phase : {16, 17}) {
         EXPECT_FALSE(lib.IsPhaseActive(phase));
         EXPECT_EQ(lib.GetPhaseTemperature(phase), 0);

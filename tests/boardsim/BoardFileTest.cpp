@@ -138,4 +138,37 @@ TEST(BoardFileTest, SavingAnItemRewritesOnlyItsValueInItsOwnNotation) {
     EXPECT_FALSE(file.SaveItem(0x1103001D, 1));
 }
 
+TEST(BoardFileTest, ASavedValueKeepsItsNotationAndReadsBackTheSame) {
+    struct Case {
+        const char* written;
+        std::uint32_t saved;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"7", 4000000000u, "4000000000"},
+        {"0x1", 0x12, "0x12"},
+        {"0x0011", 0x2, "0x0002"},
+        {"0x0", 0, "0x0"},
+        {"0x00000000", 0, "0x00000000"},
+        {"0X11", 0xAB, "0XAB"},
+        {"0xab", 0xCD, "0xcd"},
+        {"0xAb", 0xCD, "0xCD"},
+        // More digits than a 32-bit number needs: all of them stay, none is cut.
+        {"0x00000000000011", 0x1234, "0x00000000001234"},
+        {"0x0000000000000000000011", 0xFFFFFFFF, "0x00000000000000FFFFFFFF"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.written);
+        boardsim::BoardFile file;
+        std::string error;
+        ASSERT_TRUE(file.Parse(std::string("group_map = ") + c.written + "  # map\n", "", error))
+            << error;
+        ASSERT_TRUE(file.SaveItem(0x1103001F, c.saved));
+        EXPECT_EQ(file.GetText(), std::string("group_map = ") + c.expected + "  # map\n");
+        boardsim::BoardFile reread;
+        ASSERT_TRUE(reread.Parse(file.GetText(), "", error)) << error;
+        EXPECT_EQ(reread.GetBoard().items.at(0x1103001F), c.saved);
+    }
+}
+
 } // namespace

@@ -1,8 +1,10 @@
 #include "boardsim/BoardPort.h"
+#include "boardsim/FirmwareChoice.h"
 
 #include "Oc/BiosInterface.h"
-#include "Oc/FirmwarePort.h"
+#include "Oc/HardwarePort.h"
 #include "Oc/PtmLib.h"
+#include "rtl/DebuggerOutput.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -36,6 +38,13 @@ std::string ReadAll(const std::string& path) {
     text << file.rdbuf();
     return text.str();
 }
+
+// The trace lines can be read back only where the debugger output is kept in memory.
+#ifdef _WIN32
+constexpr bool kTraceReadable = false;
+#else
+constexpr bool kTraceReadable = true;
+#endif
 
 void SetBoardVariable(const std::string& value) {
 #ifdef _WIN32
@@ -173,15 +182,40 @@ TEST_F(BoardPortTest, AMalformedOrUnreadableBoardIsOneLineAndNoFirmware) {
 TEST_F(BoardPortTest, TheBoardVariableChoosesTheSimulator) {
     const std::string path = Copy("8-phases.board");
     SetBoardVariable(path);
-    auto port = oc::CreateFirmwarePort();
+    rtl::TakeDebuggerOutput();
+    const boardsim::FirmwareChoice simulated = boardsim::ChooseFirmware();
+    EXPECT_TRUE(simulated.IsSimulated());
+    EXPECT_EQ(simulated.GetBoardFile(), path);
+    if (kTraceReadable) {
+        EXPECT_THAT(rtl::TakeDebuggerOutput(),
+                    ElementsAre("~~~K.Velta Simulated board: " + path + "\r\n"));
+    }
+    const auto port = simulated.CreatePort();
     ASSERT_NE(dynamic_cast<boardsim::BoardPort*>(port.get()), nullptr);
     oc::PtmLib lib(*port);
     EXPECT_EQ(lib.GetPhaseCount(), 8);
+    EXPECT_NE(simulated.CreatePort(), port) << "each call makes a port of its own";
+}
 
+TEST_F(BoardPortTest, WithoutABoardFileTheRealHardware) {
+    const auto expectRealHardware = [] {
+        rtl::TakeDebuggerOutput();
+        const boardsim::FirmwareChoice real = boardsim::ChooseFirmware();
+        EXPECT_FALSE(real.IsSimulated());
+        EXPECT_EQ(real.GetBoardFile(), "");
+        if (kTraceReadable) {
+            EXPECT_TRUE(rtl::TakeDebuggerOutput().empty()) << "no trace line for the machine";
+        }
+        // Only its kind is looked at: on a machine with the firmware, nothing is asked of it.
+        const auto port = real.CreatePort();
+        EXPECT_NE(dynamic_cast<oc::HardwarePort*>(port.get()), nullptr);
+    };
     SetBoardVariable("");
-    port = oc::CreateFirmwarePort();
-    EXPECT_EQ(dynamic_cast<boardsim::BoardPort*>(port.get()), nullptr);
-    EXPECT_EQ(port->Startup(), 0u);
+    expectRealHardware();
+#ifndef _WIN32
+    setenv("KVELTA_BOARD", "", 1); // set, but naming nothing
+    expectRealHardware();
+#endif
 }
 
 } // namespace

@@ -31,6 +31,8 @@ const BlendCase kBlendCases[] = {
     // Below full opacity the background keeps only 1 - a of itself.
     {"opaque layer at half opacity", {200, 100, 50, 255}, {100, 100, 100}, 128, {100, 50, 25}},
     {"half layer at half opacity", {255, 255, 255, 128}, {200, 200, 200}, 128, {163, 163, 163}},
+    // c = o * a in extended precision, then rounded: 21, where a double product gives 20.
+    {"weight formed in extended precision", {85, 85, 85, 117}, {8, 8, 8}, 109, {21, 21, 21}},
 };
 
 class BlendArithmetic : public testing::TestWithParam<BlendCase> {};
@@ -140,7 +142,9 @@ TEST(FillAlpha, SetsAlphaAndKeepsColours) {
 TEST(BlendLayer, MatchesTheFormulaWrittenOutOnSeededPixels) {
     constexpr long double kOneOver255 = 1.0L / 255.0L;
     std::mt19937 random(20261215);
-    for (int opacity : {0, 1, 128, 200, 254, 255}) {
+    // 109 and 218 meet the alphas (117, 234) for which an extended-precision weight differs
+    // from a double product.
+    for (int opacity : {0, 1, 109, 128, 200, 218, 254, 255}) {
         vcl::TBitmap layer, background;
         Filled32(layer, 256, 8, {0, 0, 0, 0});
         Filled24(background, 256, 8, {0, 0, 0});
@@ -159,7 +163,7 @@ TEST(BlendLayer, MatchesTheFormulaWrittenOutOnSeededPixels) {
             for (int x = 0; x < 256; ++x) {
                 const Bgra s = At32(layer, x, y);
                 const double a = static_cast<double>(s[3] * kOneOver255);
-                const double c = o * a;
+                const double c = static_cast<double>(static_cast<long double>(o) * a);
                 const double k = 1.0 - a;
                 unsigned char* d = expected.ScanLine(y) + 3 * x;
                 for (int ch = 0; ch < 3; ++ch)

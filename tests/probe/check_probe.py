@@ -4,7 +4,8 @@
 Natively the probe runs as it is. With --wine it runs under Wine with debug-string output
 on, and the trace lines it sends to the debugger are checked as well; with --fake-library
 it also checks where the program loads the firmware service library from: beside the
-program or from the system folder, never from the current directory.
+program or from the system folder, never from the current directory, and that its last
+lines tell a person where the library came from or why it did not load.
 
 Each case is reported in a GoogleTest-style XML file when GTEST_OUTPUT names one.
 """
@@ -38,6 +39,38 @@ phases per group: 0
 """ + "".join(f"group {g}: off, deviation 0\n" for g in range(8))
 
 TRACE_LINE = re.compile(r'OutputDebugStringA "(.*)"\s*$')
+
+
+def board_lines(board, device="opened"):
+    """The lines after the readings when the probe reads a simulated board."""
+    return f"board file: {board}\ndevice: {device}\n"
+
+
+def board_trace(board):
+    return f"~~~K.Velta Simulated board: {board}\r\n"
+
+
+def windows_path(path):
+    """A Linux path as a program under Wine sees it."""
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
+SYSTEM_LIBRARY = "C:\\windows\\system32\\VMACPI.DLL"
+
+
+def not_loaded(*attempts):
+    """The library line when no place held a library that loads: (path, error) each."""
+    tried = "; ".join(f"{path}: system error {error}" for path, error in attempts)
+    return f"service library: not loaded ({tried})\n"
+
+
+def no_hardware_lines(probe, exe=None):
+    """The lines after the readings on a machine without the firmware."""
+    if not probe.wine:
+        return "service library: none on this system\ndevice: not opened\n"
+    beside = os.path.join(os.path.dirname(exe or probe.exe), "VMACPI.DLL")
+    return not_loaded((windows_path(beside), 126), (SYSTEM_LIBRARY, 126)) + \
+        "device: not opened\n"
 
 
 class Probe:
@@ -78,13 +111,15 @@ def expect(what, got, wanted):
 
 def case_sixteen_phases(probe, scratch):
     # As a board owner would run it, from the source tree.
-    code, out, errors, trace = probe.run("boards/16-phases.board")
-    expect("output", out, SIXTEEN_PHASES)
+    board = "boards/16-phases.board"
+    code, out, errors, trace = probe.run(board)
+    expect("output", out, SIXTEEN_PHASES + board_lines(board))
     expect("exit code", code, 0)
     expect("errors", errors, [])
     if probe.wine:
         raws = [45, 47, 44, 46, 48, 43, 45, 46]
-        expect("trace", trace, [f"~~~K.Velta Temp:{r}\r\n" for r in raws] +
+        expect("trace", trace, [board_trace(board)] +
+               [f"~~~K.Velta Temp:{r}\r\n" for r in raws] +
                ["~~~K.Velta Total:364 Count:8 Avg:45\r\n"])
 
 
@@ -96,11 +131,14 @@ def case_other_boards(probe, scratch):
              ("feature-disabled.board", 1, "enabled: no\nphases: 16\nphases per group: 2\n",
               "group 7: on, deviation 1\n")]
     for name, exit_code, head, part in cases:
-        code, out, errors, _ = probe.run(os.path.join(probe.boards, name))
+        board = os.path.join(probe.boards, name)
+        code, out, errors, _ = probe.run(board)
         expect(name + " exit code", code, exit_code)
         expect(name + " errors", errors, [])
         if head not in out or part not in out:
             raise AssertionError(f"{name}: output lacks {head!r} or {part!r}:\n{out}")
+        if len(out.splitlines()) != 13 or not out.endswith(board_lines(board)):
+            raise AssertionError(f"{name}: the two last lines do not name the board:\n{out}")
 
 
 def case_failed_group_is_not_traced(probe, scratch):
@@ -110,12 +148,13 @@ def case_failed_group_is_not_traced(probe, scratch):
                 "rbec = 30 33 0 0 0 0 0 0\nrbec_fail = 1\n")
     code, out, errors, trace = probe.run(board)
     expect("exit code", code, 0)
-    # The failed group keeps its reading from before (none yet: 0) and counts.
-    if "group 0: on, deviation 15\ngroup 1: on, deviation -15\n" not in out:
+    # The failed group has no reading from before: it stands at the average of the good
+    # readings of the groups that are on, and shifts no bar.
+    if "group 0: on, deviation 0\ngroup 1: on, deviation 0\n" not in out:
         raise AssertionError("output:\n" + out)
     if probe.wine:
-        expect("trace", trace, ["~~~K.Velta Temp:30\r\n"] + ["~~~K.Velta Temp:0\r\n"] * 6 +
-               ["~~~K.Velta Total:30 Count:2 Avg:15\r\n"])
+        expect("trace", trace, [board_trace(board), "~~~K.Velta Temp:30\r\n"] +
+               ["~~~K.Velta Temp:0\r\n"] * 6 + ["~~~K.Velta Total:60 Count:2 Avg:30\r\n"])
 
 
 def case_malformed_board(probe, scratch):
@@ -124,28 +163,30 @@ def case_malformed_board(probe, scratch):
         f.write("feature_enable = 1\n\n# groups\ngroup_count = eight\n")
     code, out, errors, trace = probe.run(board)
     expect("exit code", code, 1)
-    expect("output", out, NOTHING)
+    expect("output", out, NOTHING + board_lines(board, "not opened"))
     expect("errors", errors, [f'kvelta: board file "{board}", line 4: group_count: "eight" is '
                               'not a 32-bit number (decimal or 0x hex) (no firmware library, '
                               'no device)'])
     if probe.wine:
-        expect("trace", trace, ["~~~K.Velta Total:0 Count:0 Avg:0\r\n"])
+        expect("trace", trace, [board_trace(board), "~~~K.Velta Total:0 Count:0 Avg:0\r\n"])
 
 
 def case_missing_board(probe, scratch):
     board = os.path.join(scratch, "not-there.board")
     code, out, errors, _ = probe.run(board)
     expect("exit code", code, 1)
-    expect("output", out, NOTHING)
+    expect("output", out, NOTHING + board_lines(board, "not opened"))
     expect("errors", errors, [f'kvelta: board file "{board}": cannot be read '
                               '(no firmware library, no device)'])
 
 
 def case_no_board_no_hardware(probe, scratch):
-    code, out, errors, _ = probe.run(None)
+    code, out, errors, trace = probe.run(None)
     expect("exit code", code, 1)
-    expect("output", out, NOTHING)
+    expect("output", out, NOTHING + no_hardware_lines(probe))
     expect("errors", errors, [])
+    if probe.wine:
+        expect("trace", trace, ["~~~K.Velta Total:0 Count:0 Avg:0\r\n"])
 
 
 FAKE_STARTED = "fake service library: start-up\r\n"
@@ -163,7 +204,7 @@ def case_library_in_current_directory_is_ignored(probe, scratch):
     shutil.copy(probe.fake_library, os.path.join(current, "VMACPI.DLL"))
     code, out, _, trace = probe.run(None, cwd=current)
     expect("exit code", code, 1)
-    expect("output", out, NOTHING)
+    expect("output", out, NOTHING + no_hardware_lines(probe))
     if FAKE_STARTED in trace:
         raise AssertionError("the library in the current directory was loaded")
 
@@ -175,7 +216,8 @@ def case_library_beside_the_program(probe, scratch):
     shutil.copy(probe.exe, exe)
     shutil.copy(probe.fake_library, os.path.join(folder, "VMACPI.DLL"))
     code, out, _, trace = probe.run(None, exe=exe, cwd=scratch)
-    expect("output", out, FAKE_BOARD)
+    expect("output", out, FAKE_BOARD + "service library: loaded from " +
+           windows_path(os.path.join(folder, "VMACPI.DLL")) + "\ndevice: not opened\n")
     expect("exit code", code, 0)
     # Every temperature request fails (no device): no Temp lines, both groups count.
     expect("trace", trace, [FAKE_STARTED, "~~~K.Velta Total:0 Count:2 Avg:0\r\n"])
@@ -189,10 +231,28 @@ def case_library_in_the_system_folder(probe, scratch):
         code, out, _, trace = probe.run(None, cwd=scratch)
     finally:
         os.remove(placed)
-    expect("output", out, FAKE_BOARD)
+    expect("output", out, FAKE_BOARD + "service library: loaded from " + SYSTEM_LIBRARY +
+           "\ndevice: not opened\n")
     expect("exit code", code, 0)
     if FAKE_STARTED not in trace:
         raise AssertionError("the library in the system folder was not loaded")
+
+
+def case_library_of_the_wrong_kind_is_named(probe, scratch):
+    # What a 32-bit library beside the 64-bit program looks like to the loader: a file by
+    # the right name that it cannot take (system error 193). The probe names it, and the
+    # system folder it tried next, so "enabled: no" is not mistaken for a disabled feature.
+    folder = os.path.join(scratch, "installed")
+    os.makedirs(folder)
+    exe = os.path.join(folder, "kvelta-probe.exe")
+    shutil.copy(probe.exe, exe)
+    with open(os.path.join(folder, "VMACPI.DLL"), "wb") as f:
+        f.write(b"not a library")
+    code, out, _, _ = probe.run(None, exe=exe, cwd=scratch)
+    expect("exit code", code, 1)
+    expect("output", out, NOTHING + not_loaded(
+        (windows_path(os.path.join(folder, "VMACPI.DLL")), 193), (SYSTEM_LIBRARY, 126)) +
+        "device: not opened\n")
 
 
 def write_report(results):
@@ -231,6 +291,8 @@ def main():
     if args.fake_library:
         cases += [case_library_in_current_directory_is_ignored, case_library_beside_the_program,
                   case_library_in_the_system_folder]
+    if args.wine:
+        cases += [case_library_of_the_wrong_kind_is_named]
     results = []
     for case in cases:
         name = case.__name__[len("case_"):]

@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -61,11 +63,28 @@ std::optional<Stored> Load(const char* name) {
     return stored;
 }
 
+// The suite deletes the program's key of the current user, which on a real machine holds
+// that user's settings: it runs only where the test runner says the registry is a
+// throw-away one.
+bool InThrowAwayRegistry() {
+    const char* marker = std::getenv("KVELTA_THROWAWAY_PREFIX");
+    return marker != nullptr && std::string(marker) == "1";
+}
+
 // Every test starts and ends without the program's keys.
 class SettingsTest : public ::testing::Test {
 protected:
-    void SetUp() override { RemoveKeys(); }
-    void TearDown() override { RemoveKeys(); }
+    void SetUp() override {
+        m_allowed = InThrowAwayRegistry();
+        ASSERT_TRUE(m_allowed) << "refusing to run: these tests delete HKCU\\" << kParentPath
+                               << "; run them through tools/run_suites.py, which gives them a "
+                                  "throw-away Wine prefix (KVELTA_THROWAWAY_PREFIX=1)";
+        RemoveKeys();
+    }
+    void TearDown() override {
+        if (m_allowed)
+            RemoveKeys();
+    }
 
     static void RemoveKeys() {
         RegDeleteTreeA(HKEY_CURRENT_USER, kParentPath);
@@ -73,6 +92,9 @@ protected:
     }
 
     Settings& settings = Settings::GetInstance();
+
+private:
+    bool m_allowed = false;
 };
 
 // The ways a value can be stored; all but the plain four-byte REG_DWORD are unreadable.
@@ -196,37 +218,88 @@ TEST_F(SettingsTest, WritesReplaceUnreadableValues) {
     EXPECT_EQ(settings.GetMode(), 0);
 }
 
+// Makes a key read-only for everyone and gives it back its own access rights when it goes,
+// whatever the test did in between: a key left read-only could never be written again by
+// the program or deleted by the next test's set-up. It keeps the handle it changed the
+// rights through, so it does not need the rights it took away to put them back.
+class ReadOnlyKey {
+public:
+    explicit ReadOnlyKey(const char* path) {
+        if (RegOpenKeyExA(HKEY_CURRENT_USER, path, 0, READ_CONTROL | WRITE_DAC, &m_key) !=
+            ERROR_SUCCESS) {
+            m_key = nullptr;
+            return;
+        }
+        DWORD size = 0;
+        RegGetKeySecurity(m_key, DACL_SECURITY_INFORMATION, nullptr, &size);
+        m_saved.resize(size);
+        if (size == 0 || RegGetKeySecurity(m_key, DACL_SECURITY_INFORMATION, m_saved.data(),
+                                           &size) != ERROR_SUCCESS) {
+            m_saved.clear();
+            return;
+        }
+        m_applied = ApplyReadOnly();
+    }
+    ~ReadOnlyKey() {
+        if (m_applied)
+            RegSetKeySecurity(m_key, DACL_SECURITY_INFORMATION, m_saved.data());
+        if (m_key != nullptr)
+            RegCloseKey(m_key);
+    }
+    ReadOnlyKey(const ReadOnlyKey&) = delete;
+    ReadOnlyKey& operator=(const ReadOnlyKey&) = delete;
+
+    bool IsApplied() const { return m_applied; }
+
+private:
+    // Everyone may read the key, nobody may change it.
+    bool ApplyReadOnly() {
+        SID_IDENTIFIER_AUTHORITY world = SECURITY_WORLD_SID_AUTHORITY;
+        PSID everyone = nullptr;
+        if (!AllocateAndInitializeSid(&world, 1, SECURITY_WORLD_RID, 0, 0, 0, 0, 0, 0, 0,
+                                      &everyone))
+            return false;
+        alignas(ACL) std::uint8_t aclBuffer[256];
+        auto* acl = reinterpret_cast<ACL*>(aclBuffer);
+        SECURITY_DESCRIPTOR sd;
+        const bool applied =
+            InitializeAcl(acl, sizeof(aclBuffer), ACL_REVISION) &&
+            AddAccessAllowedAce(acl, ACL_REVISION, KEY_READ, everyone) &&
+            InitializeSecurityDescriptor(&sd, SECURITY_DESCRIPTOR_REVISION) &&
+            SetSecurityDescriptorDacl(&sd, TRUE, acl, FALSE) &&
+            RegSetKeySecurity(m_key, DACL_SECURITY_INFORMATION, &sd) == ERROR_SUCCESS;
+        FreeSid(everyone);
+        return applied;
+    }
+
+    HKEY m_key = nullptr;
+    std::vector<std::uint8_t> m_saved;
+    bool m_applied = false;
+};
+
+bool CanWrite(const char* path) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, path, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)
+        return false;
+    RegCloseKey(key);
+    return true;
+}
+
 TEST_F(SettingsTest, WritesToAReadOnlyKeyAreDroppedSilently) {
     Store("RunAtSystemStartup", REG_DWORD, Dword(1));
     Store("Mode", REG_DWORD, Dword(0));
+    {
+        const ReadOnlyKey readOnly(kKeyPath);
+        ASSERT_TRUE(readOnly.IsApplied());
+        ASSERT_FALSE(CanWrite(kKeyPath))
+            << "the registry must refuse writing for this test to mean anything";
 
-    // Everyone may read the key, nobody may change it.
-    HKEY key = nullptr;
-    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, kKeyPath, 0, WRITE_DAC, &key), ERROR_SUCCESS);
-    SID_IDENTIFIER_AUTHORITY world = SECURITY_WORLD_SID_AUTHORITY;
-    PSID everyone = nullptr;
-    ASSERT_TRUE(
-        AllocateAndInitializeSid(&world, 1, SECURITY_WORLD_RID, 0, 0, 0, 0, 0, 0, 0, &everyone));
-    alignas(ACL) std::uint8_t aclBuffer[256];
-    auto* acl = reinterpret_cast<ACL*>(aclBuffer);
-    ASSERT_TRUE(InitializeAcl(acl, sizeof(aclBuffer), ACL_REVISION));
-    ASSERT_TRUE(AddAccessAllowedAce(acl, ACL_REVISION, KEY_READ, everyone));
-    SECURITY_DESCRIPTOR sd;
-    ASSERT_TRUE(InitializeSecurityDescriptor(&sd, SECURITY_DESCRIPTOR_REVISION));
-    ASSERT_TRUE(SetSecurityDescriptorDacl(&sd, TRUE, acl, FALSE));
-    ASSERT_EQ(RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, &sd), ERROR_SUCCESS);
-    RegCloseKey(key);
-    FreeSid(everyone);
-
-    HKEY writable = nullptr;
-    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, kKeyPath, 0, KEY_ALL_ACCESS, &writable),
-              ERROR_ACCESS_DENIED)
-        << "the registry must refuse writing for this test to mean anything";
-
-    settings.SetRunAtStartup(true);
-    settings.SetMode(1);
-    EXPECT_FALSE(settings.GetRunAtStartup());
-    EXPECT_EQ(settings.GetMode(), 0);
+        settings.SetRunAtStartup(true);
+        settings.SetMode(1);
+        EXPECT_FALSE(settings.GetRunAtStartup());
+        EXPECT_EQ(settings.GetMode(), 0);
+    }
+    EXPECT_TRUE(CanWrite(kKeyPath)) << "the key's own rights are back";
 }
 
 TEST_F(SettingsTest, WritesWhereTheKeyCannotBeMadeAreDroppedSilently) {

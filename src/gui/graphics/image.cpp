@@ -28,6 +28,9 @@ inline std::int32_t TruncateExtended(long double v) {
 
 // Per layer alpha A, the two weights of the blend, each rounded to a double:
 //   a = A * (1/255), c = o * a, k = 1 - a, with o = opacity * (1/255).
+// c is formed in extended precision and then rounded, like every other product here: a
+// plain double product rounds once less and differs for eight (opacity, alpha) pairs
+// (opacity 109 with alpha 117, among them), enough to change a result by one.
 struct BlendWeights {
     std::array<double, 256> layer;      // c
     std::array<double, 256> background; // k
@@ -38,7 +41,7 @@ struct BlendWeights {
         const double o = static_cast<double>(opacity * kOneOver255);
         for (int alpha = 0; alpha < 256; ++alpha) {
             const double a = static_cast<double>(alpha * kOneOver255);
-            layer[alpha] = o * a;
+            layer[alpha] = static_cast<double>(static_cast<long double>(o) * a);
             background[alpha] = 1.0 - a;
         }
         // An opaque layer pixel keeps nothing of the background (k = 0), so its result
