@@ -1,0 +1,27 @@
+#include "app/SingleInstance.h"
+
+#include "app/WindowCommand.h"
+
+SingleInstance::SingleInstance(const char* mutexName) {
+    // A successful creation need not clear the thread's last error.
+    SetLastError(ERROR_SUCCESS);
+    m_mutex = CreateMutexA(nullptr, TRUE, mutexName);
+    m_first = GetLastError() != ERROR_ALREADY_EXISTS;
+}
+
+SingleInstance::~SingleInstance() {
+    if (m_mutex != nullptr)
+        CloseHandle(m_mutex);
+}
+
+WakeResult WakeFirstInstance(DWORD timeoutMs) {
+    HWND first = FindWindowA(kMainFormClassName, kMainFormTitle);
+    if (first == nullptr)
+        return WakeResult::NoWindow;
+    // Only the foreground process may hand the foreground on; the first copy is not it.
+    AllowSetForegroundWindow(ASFW_ANY);
+    DWORD_PTR answer = 0;
+    const LRESULT sent = SendMessageTimeoutA(first, kWakeMessage, kCommandTag, 0, SMTO_ABORTIFHUNG,
+                                             timeoutMs, &answer);
+    return sent != 0 ? WakeResult::Woken : WakeResult::NoAnswer;
+}

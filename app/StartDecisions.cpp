@@ -1,0 +1,21 @@
+#include "app/StartDecisions.h"
+
+#include "vcl/core/CommandLine.h"
+
+bool IsBackgroundStart(const std::vector<std::string>& params) {
+    return vcl::FindCmdLineSwitch(params, "b", "-", true);
+}
+
+bool QuitsAtOnce(bool background, bool runAtStartupEnabled) {
+    return background && !runAtStartupEnabled;
+}
+
+StartOutcome ChooseStartOutcome(bool background, bool enabled) {
+    if (enabled)
+        return StartOutcome::RunController;
+    return background ? StartOutcome::EndSilently : StartOutcome::ShowWarning;
+}
+
+bool ShowsMainFormAtStart(bool background, bool enabled) {
+    return enabled && !background;
+}

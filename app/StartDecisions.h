@@ -1,0 +1,34 @@
+#pragma once
+// What a start of the program does, decided from the command line, the stored run-at-startup
+// option and whether the firmware has the feature enabled.
+//
+//   IsBackgroundStart     the switch "-b" (or "-B")
+//   QuitsAtOnce           a background start with the option off ends before anything else
+//   ChooseStartOutcome    the main form's three ways to go on once the forms exist
+//   ShowsMainFormAtStart  whether the message loop shows the main form (and polling runs)
+
+#include <string>
+#include <vector>
+
+// The parameters after the program's name, as vcl::ParamStrings gives them. Only a
+// parameter that begins with '-' and has the single letter b (either case) after it counts:
+// "/b", "-bb" and "b" are ordinary parameters.
+bool IsBackgroundStart(const std::vector<std::string>& params);
+
+// A start-up entry runs the program with -b; the user's option decides whether that start
+// runs at all. When it does not, the program ends with no mutex, no hardware access and
+// no window.
+bool QuitsAtOnce(bool background, bool runAtStartupEnabled);
+
+enum class StartOutcome {
+    RunController, // the feature is enabled: the controller builds and runs the view
+    EndSilently,   // disabled on a background start: the main form closes, nothing shown
+    ShowWarning    // disabled on a normal start: the warning dialog, then the end
+};
+
+StartOutcome ChooseStartOutcome(bool background, bool enabled);
+
+// The main form is shown when the loop starts only on a normal start with the feature
+// enabled; the polling timer starts with it. After a background start both wait for the
+// window's first showing.
+bool ShowsMainFormAtStart(bool background, bool enabled);

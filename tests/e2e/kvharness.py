@@ -1,0 +1,462 @@
+"""Drives K.Velta's Windows programs from outside, as a person at the machine would.
+
+The programs run under Wine in the suite runner's rig (tools/run_suites.py): a throw-away
+WINEPREFIX, a private Xvfb display and a persistent Wine server. Run by the suite runner,
+a test finds that rig in its environment (WINEPREFIX and DISPLAY set); run by hand, it makes
+one of its own with the runner's WineRig and removes it at the end.
+
+    rig = Rig(build_dir)                       # or Rig.from_environment(build_dir)
+    tool = WinTool(rig, "build/win64/tests/e2e/kv-wintool.exe")
+    board = copy_board("boards/16-phases.board", scratch)
+    rig.reg_add("Mode", 5)
+    program = Program.start(rig, "build/win64/app/kvelta.exe", ["-b"], board=board)
+    window = tool.wait(cls="TMainForm", title="K.Velta", visible=True)
+    rig.click(window.left + 500, window.top + 60)
+    wait_until(lambda: board_value(board, "phase_mode") == "0", "the mode written")
+    assert rig.reg_query("Mode") == ("REG_DWORD", 0)
+    program.trace_lines()                      # what the program sent to the debugger
+    tool.post(window, WM_USER + 0, 0x55, 0)
+    assert program.wait() == 0
+
+Every wait is for a condition, with a generous limit that only keeps a broken test from
+hanging; nothing depends on how fast the machine is.
+"""
+
+import os
+import re
+import shlex
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import traceback
+from xml.sax.saxutils import quoteattr
+
+WINE = "/usr/lib/wine/wine64"
+SETTINGS_KEY = r"HKCU\Software\VELM\Kelvix"
+LIMIT_SECONDS = 30
+
+# Message numbers the tests send.
+WM_CLOSE = 0x0010
+WM_GETTEXTLENGTH = 0x000E
+WM_SYSCOMMAND = 0x0112
+WM_POWERBROADCAST = 0x0218
+WM_USER = 0x0400
+WM_LBUTTONUP = 0x0202
+SC_CLOSE = 0xF060
+PBT_APMSUSPEND = 4
+PBT_APMRESUMESUSPEND = 7
+
+TRACE_LINE = re.compile(r'OutputDebugStringA "(.*)"\s*$')
+
+
+class HarnessError(AssertionError):
+    """A condition the test waited for did not come, or a tool failed."""
+
+
+def wait_until(condition, what, limit=LIMIT_SECONDS, step=0.05):
+    """Returns the condition's first true value; raises HarnessError after the limit."""
+    deadline = time.monotonic() + limit
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise HarnessError(f"waited {limit} s for {what}")
+        time.sleep(step)
+
+
+def windows_path(path):
+    """A Linux path as the Windows programs see it (Wine's drive Z: is the root)."""
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
+# --- The rig --------------------------------------------------------------------------------
+
+
+class Rig:
+    """The Wine prefix, the display and the tools that act on them."""
+
+    def __init__(self, build_dir=None):
+        env = os.environ
+        self._owned = None
+        if env.get("WINEPREFIX") and env.get("DISPLAY"):
+            self.env = dict(env)
+        else:
+            tools = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools")
+            sys.path.insert(0, os.path.abspath(tools))
+            from run_suites import WineRig  # the runner's own rig, not a copy of it
+            self._owned = WineRig(os.path.abspath(build_dir or "."))
+            self.env = dict(self._owned.env)
+        self.env["WINEDEBUG"] = "-all"
+
+    def close(self):
+        if self._owned is not None:
+            self._owned.close()
+            self._owned = None
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+    def wine(self, args, timeout=120, check=False):
+        """Runs a Windows program to its end: (exit code, stdout, stderr)."""
+        done = subprocess.run([WINE] + list(args), env=self.env, stdin=subprocess.DEVNULL,
+                              capture_output=True, timeout=timeout)
+        out = done.stdout.decode("utf-8", "replace").replace("\r\n", "\n")
+        err = done.stderr.decode("utf-8", "replace").replace("\r\n", "\n")
+        if check and done.returncode != 0:
+            raise HarnessError(f"{args}: exit {done.returncode}\n{out}{err}")
+        return done.returncode, out, err
+
+    # The registry of the throw-away prefix: the program's settings live under SETTINGS_KEY.
+
+    def reg_add(self, name, value, kind="REG_DWORD", key=SETTINGS_KEY):
+        self.wine(["reg", "add", key, "/v", name, "/t", kind, "/d", str(value), "/f"],
+                  check=True)
+
+    def reg_query(self, name, key=SETTINGS_KEY):
+        """(type, value) of a value, None when it or its key is missing. A REG_DWORD comes
+        back as a number, anything else as the text reg prints."""
+        code, out, _ = self.wine(["reg", "query", key, "/v", name])
+        if code != 0:
+            return None
+        for line in out.splitlines():
+            parts = line.split(None, 2)
+            if len(parts) >= 2 and parts[0] == name and parts[1].startswith("REG_"):
+                data = parts[2].strip() if len(parts) > 2 else ""
+                if parts[1] == "REG_DWORD":
+                    return parts[1], int(data, 0)
+                return parts[1], data
+        return None
+
+    def reg_delete_key(self, key=SETTINGS_KEY):
+        """Removes the key and everything under it; a missing key is fine."""
+        self.wine(["reg", "delete", key, "/f"])
+
+    # The display.
+
+    def click(self, x, y, button=1):
+        """A real click at a screen position (the pointer is moved there first and waited for,
+        as xdotool's own --sync can hang)."""
+        self._xdotool(["mousemove", str(x), str(y)])
+        wait_until(lambda: self.pointer() == (x, y), f"the pointer at {x},{y}", limit=10)
+        self._xdotool(["click", str(button)])
+
+    def key(self, name):
+        self._xdotool(["key", name])
+
+    def pointer(self):
+        out = self._xdotool(["getmouselocation", "--shell"])
+        values = dict(line.split("=", 1) for line in out.splitlines() if "=" in line)
+        return int(values["X"]), int(values["Y"])
+
+    def capture(self, path):
+        """The whole screen as a PNG file."""
+        subprocess.run(["import", "-display", self.env["DISPLAY"], "-window", "root", path],
+                       env=self.env, check=True, stdin=subprocess.DEVNULL,
+                       capture_output=True, timeout=60)
+        return path
+
+    def _xdotool(self, args):
+        done = subprocess.run(["xdotool"] + args, env=self.env, stdin=subprocess.DEVNULL,
+                              capture_output=True, timeout=30)
+        if done.returncode != 0:
+            raise HarnessError(f"xdotool {args}: {done.stderr.decode(errors='replace')}")
+        return done.stdout.decode()
+
+
+def screen_pixel(png_path, x, y):
+    """(R, G, B) of one pixel of a captured screen."""
+    from PIL import Image
+    with Image.open(png_path) as image:
+        return image.convert("RGB").getpixel((x, y))
+
+
+# --- Windows seen from outside --------------------------------------------------------------
+
+
+class Window:
+    """One window as kv-wintool reported it (screen coordinates)."""
+
+    def __init__(self, line):
+        fields = dict(part.split("=", 1) for part in shlex.split(line))
+        self.line = line
+        self.hwnd = int(fields["hwnd"], 16)
+        self.pid = int(fields["pid"], 16)
+        self.cls = fields["class"]
+        self.title = fields["title"]
+        self.left, self.top, self.right, self.bottom = (int(v) for v in fields["rect"].split(","))
+        self.client_width, self.client_height = (int(v) for v in fields["client"].split(","))
+        self.visible = fields["visible"] == "1"
+        self.iconic = fields["iconic"] == "1"
+        self.foreground = fields["foreground"] == "1"
+        self.style = int(fields["style"], 16)
+        self.exstyle = int(fields["exstyle"], 16)
+        self.owner = int(fields["owner"], 16)
+
+    @property
+    def width(self):
+        return self.right - self.left
+
+    @property
+    def height(self):
+        return self.bottom - self.top
+
+    def at(self, x, y):
+        """A point of the window (relative to its top-left corner) on the screen."""
+        return self.left + x, self.top + y
+
+    def __repr__(self):
+        return f"<{self.cls} {self.title!r} {self.left},{self.top} {self.width}x{self.height}" \
+               f"{'' if self.visible else ' hidden'}>"
+
+
+class WinTool:
+    """kv-wintool.exe run in the rig."""
+
+    def __init__(self, rig, exe):
+        self.rig = rig
+        self.exe = os.path.abspath(exe)
+
+    def run(self, args, timeout=120):
+        return self.rig.wine([self.exe] + [str(a) for a in args], timeout=timeout)
+
+    @staticmethod
+    def selection(cls=None, title=None, hwnd=None, process=None):
+        args = []
+        if cls is not None:
+            args += ["--class", cls]
+        if title is not None:
+            args += ["--title", title]
+        if hwnd is not None:
+            args += ["--hwnd", hex(hwnd.hwnd if isinstance(hwnd, Window) else hwnd)]
+        if process is not None:
+            args += ["--process", str(process)]
+        return args
+
+    def find(self, **selection):
+        code, out, _ = self.run(["find"] + self.selection(**selection))
+        return Window(out.strip()) if code == 0 else None
+
+    def list(self, **selection):
+        _, out, _ = self.run(["list"] + self.selection(**selection))
+        return [Window(line) for line in out.splitlines() if line.startswith("hwnd=")]
+
+    def children(self, **selection):
+        _, out, _ = self.run(["children"] + self.selection(**selection))
+        return [Window(line) for line in out.splitlines() if line.startswith("hwnd=")]
+
+    def wait(self, visible=None, limit=LIMIT_SECONDS, **selection):
+        """The first matching window once there is one (visible or hidden when asked)."""
+        args = ["wait"] + self.selection(**selection) + ["--timeout", int(limit * 1000)]
+        if visible is not None:
+            args.append("--visible" if visible else "--hidden")
+        code, out, _ = self.run(args, timeout=limit + 60)
+        if code != 0:
+            raise HarnessError(f"no window {selection} "
+                               f"{'' if visible is None else ('visible' if visible else 'hidden')}"
+                               f" after {limit} s")
+        return Window(out.strip())
+
+    def wait_gone(self, limit=LIMIT_SECONDS, **selection):
+        code, _, _ = self.run(["wait-gone"] + self.selection(**selection) +
+                              ["--timeout", int(limit * 1000)], timeout=limit + 60)
+        if code != 0:
+            raise HarnessError(f"window {selection} still there after {limit} s")
+
+    def send(self, window, message, wparam=0, lparam=0, limit=10):
+        """SendMessage with a time limit; the window's answer, or None when it gave none."""
+        code, out, _ = self.run(["send", "--hwnd", hex(window.hwnd), message, wparam, lparam,
+                                 "--timeout", int(limit * 1000)], timeout=limit + 60)
+        match = re.search(r"result=(-?\d+)", out)
+        if code == 0 and match:
+            return int(match.group(1))
+        if code == 2:
+            return None
+        raise HarnessError(f"send to {window}: {out.strip()}")
+
+    def post(self, window, message, wparam=0, lparam=0):
+        """PostMessage: what a program's hook sees (a sent message never passes it)."""
+        code, out, _ = self.run(["post", "--hwnd", hex(window.hwnd), message, wparam, lparam])
+        if code != 0:
+            raise HarnessError(f"post to {window}: {out.strip()}")
+
+    def screen_size(self):
+        _, out, _ = self.run(["screen"])
+        values = dict(part.split("=") for part in out.split())
+        return int(values["width"]), int(values["height"])
+
+    def foreground(self):
+        code, out, _ = self.run(["foreground"])
+        return Window(out.strip()) if code == 0 else None
+
+    def tray_icons(self):
+        """The icons of Wine's own notification area (Xvfb has none), oldest first: each is
+        a child window of the tray window, the newest on the right."""
+        icons = self.children(cls="__winex11_standalone_tray")
+        return sorted((w for w in icons if w.visible), key=lambda w: w.left)
+
+
+# --- A program under test -------------------------------------------------------------------
+
+
+class Program:
+    """A Windows program started in the rig, with its standard error (and so its debugger
+    trace lines: WINEDEBUG=-all,+debugstr) collected in a file."""
+
+    def __init__(self, process, log_path, out_path):
+        self.process = process
+        self.log_path = log_path
+        self.out_path = out_path
+
+    @classmethod
+    def start(cls, rig, exe, args=(), board=None, env=None, cwd=None, log_dir=None):
+        """Starts exe; board names a board file for KVELTA_BOARD (work on a copy: the
+        program writes its phase mode into it)."""
+        run_env = dict(rig.env)
+        run_env["WINEDEBUG"] = "-all,+debugstr"
+        run_env.pop("KVELTA_BOARD", None)
+        if board is not None:
+            run_env["KVELTA_BOARD"] = windows_path(board)
+        run_env.update(env or {})
+        log_dir = log_dir or tempfile.mkdtemp(prefix="kvelta-e2e-log-")
+        name = os.path.splitext(os.path.basename(exe))[0]
+        log_path = os.path.join(log_dir, f"{name}-{time.monotonic_ns()}.stderr")
+        out_path = log_path[:-len(".stderr")] + ".stdout"
+        with open(log_path, "wb") as err, open(out_path, "wb") as out:
+            process = subprocess.Popen([WINE, os.path.abspath(exe)] + [str(a) for a in args],
+                                       env=run_env, cwd=cwd or os.path.dirname(os.path.abspath(exe)),
+                                       stdin=subprocess.DEVNULL, stdout=out, stderr=err,
+                                       start_new_session=True)
+        return cls(process, log_path, out_path)
+
+    def running(self):
+        return self.process.poll() is None
+
+    def wait(self, limit=LIMIT_SECONDS):
+        """The exit code, once the program has ended."""
+        try:
+            return self.process.wait(timeout=limit)
+        except subprocess.TimeoutExpired:
+            raise HarnessError(f"the program still runs after {limit} s") from None
+
+    def kill(self):
+        if self.running():
+            os.killpg(self.process.pid, 9)
+            self.process.wait()
+
+    def _stderr_lines(self):
+        with open(self.log_path, encoding="utf-8", errors="replace") as f:
+            return f.read().splitlines()
+
+    def trace_lines(self):
+        """The debugger trace lines so far, CR LF restored."""
+        lines = []
+        for line in self._stderr_lines():
+            match = TRACE_LINE.search(line)
+            if match:
+                lines.append(match.group(1).replace("\\r", "\r").replace("\\n", "\n"))
+        return lines
+
+    def errors(self):
+        """Standard error without the trace lines."""
+        return [l for l in self._stderr_lines() if l.strip() and not TRACE_LINE.search(l)]
+
+    def output(self):
+        with open(self.out_path, encoding="utf-8", errors="replace") as f:
+            return f.read().replace("\r\n", "\n")
+
+
+# --- Board files ----------------------------------------------------------------------------
+
+BOARD_LINE = re.compile(r"^\s*([A-Za-z_]+)\s*=\s*([^#]*?)\s*(#.*)?$")
+
+
+def copy_board(board, folder):
+    """A copy of a shipped board in the test's own folder."""
+    target = os.path.join(folder, os.path.basename(board))
+    shutil.copyfile(board, target)
+    return target
+
+
+def board_value(path, key):
+    """The value on the key's line (without its comment), or None."""
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            match = BOARD_LINE.match(line)
+            if match and match.group(1) == key:
+                return match.group(2)
+    return None
+
+
+def set_board_value(path, key, value):
+    """Puts a value on the key's line, keeping its comment (the key must be there)."""
+    with open(path, encoding="utf-8") as f:
+        lines = f.read().split("\n")
+    for i, line in enumerate(lines):
+        match = BOARD_LINE.match(line)
+        if match and match.group(1) == key:
+            lines[i] = line[:match.start(2)] + str(value) + line[match.end(2):]
+            break
+    else:
+        raise HarnessError(f"{path} has no {key} line")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("\n".join(lines))
+
+
+# --- Cases and their report -----------------------------------------------------------------
+
+
+def run_cases(cases, suite, context, only=None):
+    """Runs case(context, scratch) for each case, each in a fresh scratch folder, reports
+    them in the GoogleTest-style XML file GTEST_OUTPUT names (the suite runner counts them)
+    and returns the exit code: 0 when all passed."""
+    results = []
+    for case in cases:
+        name = case.__name__[len("case_"):] if case.__name__.startswith("case_") else case.__name__
+        if only and name not in only:
+            continue
+        scratch = tempfile.mkdtemp(prefix="kvelta-e2e-")
+        started = time.monotonic()
+        try:
+            case(context, scratch)
+            results.append((name, ""))
+            print(f"ok   {name} ({time.monotonic() - started:.1f} s)", flush=True)
+        except Exception as error:  # every failure is reported, the next case still runs
+            message = str(error) if isinstance(error, AssertionError) else traceback.format_exc()
+            results.append((name, message))
+            print(f"FAIL {name}\n{message}", flush=True)
+        finally:
+            shutil.rmtree(scratch, ignore_errors=True)
+    write_report(results, suite)
+    return 1 if any(message for _, message in results) else 0
+
+
+def write_report(results, suite):
+    target = os.environ.get("GTEST_OUTPUT", "")
+    if not target.startswith("xml:"):
+        return
+    path = target[4:]
+    if re.match(r"^[A-Za-z]:/", path):
+        path = path[2:]
+    failures = sum(1 for _, message in results if message)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write('<?xml version="1.0" encoding="UTF-8"?>\n')
+        f.write(f'<testsuites tests="{len(results)}" failures="{failures}">\n')
+        f.write(f'<testsuite name="{suite}" tests="{len(results)}" failures="{failures}">\n')
+        for name, message in results:
+            f.write(f'<testcase name="{name}" classname="{suite}"')
+            if message:
+                f.write(f'>\n<failure message={quoteattr(message)}/>\n</testcase>\n')
+            else:
+                f.write('/>\n')
+        f.write('</testsuite>\n</testsuites>\n')
+
+
+def expect(what, got, wanted):
+    if got != wanted:
+        raise AssertionError(f"{what}:\n  got    {got!r}\n  wanted {wanted!r}")

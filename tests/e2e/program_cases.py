@@ -1,0 +1,378 @@
+#!/usr/bin/python3
+"""kvelta.exe end to end: started as a person would start it, on simulated boards, with its
+registry values set beforehand, and driven from outside with window messages and real
+mouse clicks.
+
+    program_cases.py --program kvelta.exe --tool kv-wintool.exe --boards BOARDS
+                     [--screenshots FOLDER] [CASE...]
+
+kvelta.exe needs its pngio.dll and its resource\\ folder beside it. With --screenshots, a
+picture of the running program in each layout is saved there for a person to look at.
+Each case is reported in a GoogleTest-style XML file when GTEST_OUTPUT names one.
+"""
+
+import argparse
+import filecmp
+import os
+import shutil
+import sys
+import time
+
+sys.dont_write_bytecode = True  # nothing written into the source tree
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from kvharness import (PBT_APMRESUMESUSPEND, PBT_APMSUSPEND, WM_POWERBROADCAST, WM_USER,
+                       Program, Rig, WinTool, board_value, copy_board, expect, run_cases,
+                       set_board_value, wait_until)
+
+MAIN_CLASS, MAIN_TITLE = "TMainForm", "K.Velta"
+SHADOW_CLASS = "TShadowForm"
+WARN_CLASS, WARN_SHADOW_CLASS = "TWarnForm", "TWarnShadow"
+EXE_NAME = "kvelta.exe"
+TAG = 0x55
+POLL_SECONDS = 3
+# Long enough for two polling ticks: when none came, polling is off.
+QUIET_SECONDS = 2 * POLL_SECONDS + 1
+
+# Per layout: board, background width, close button's left (top 15; its pictures 24 x 24).
+LAYOUTS = [("20-phases.board", "large", 800, 748),
+           ("16-phases.board", "medium", 680, 628),
+           ("8-phases.board", "small", 415, 365)]
+HEIGHT = 347
+# Mode controls, from the background's right edge: radio buttons 24 x 18 at top 46, the
+# captions at top 47 (a point well inside the text).
+PERFORMANCE_RADIO, POWER_SAVING_RADIO = 423, 180
+PERFORMANCE_CAPTION, POWER_SAVING_CAPTION = 399, 154
+
+
+class Context:
+    def __init__(self, args, rig):
+        self.rig = rig
+        self.tool = WinTool(rig, args.tool)
+        self.program = os.path.abspath(args.program)
+        self.boards = os.path.abspath(args.boards)
+        self.screenshots = args.screenshots
+        self.running = []
+
+    # Starting and ending.
+
+    def start(self, scratch, board="16-phases.board", args=(), registry=None, program=None,
+              env=None):
+        """A start on a copy of a shipped board, with only the given settings stored
+        (None: the value is missing)."""
+        self.rig.reg_delete_key()
+        for name, value in (registry or {}).items():
+            if value is not None:
+                self.rig.reg_add(name, value)
+        copy = copy_board(os.path.join(self.boards, board), scratch)
+        started = Program.start(self.rig, program or self.program, args, board=copy, env=env,
+                                log_dir=scratch)
+        self.running.append(started)
+        return started, copy
+
+    def main_window(self, visible=True):
+        return self.tool.wait(cls=MAIN_CLASS, title=MAIN_TITLE, visible=visible)
+
+    def shadow(self):
+        return self.tool.find(cls=SHADOW_CLASS, process=EXE_NAME)
+
+    def end_all(self):
+        """Ends every program the case started, kindly first, and waits until no main
+        window is left, so that the next case is nobody's second instance."""
+        window = self.tool.find(cls=MAIN_CLASS, title=MAIN_TITLE)
+        if window is not None:
+            self.tool.post(window, WM_USER + 0, TAG)
+        for program in self.running:
+            try:
+                program.wait(limit=10)
+            except AssertionError:
+                program.kill()
+        self.running = []
+        self.tool.wait_gone(cls=MAIN_CLASS, title=MAIN_TITLE)
+        self.rig.reg_delete_key()
+
+    # What the program did.
+
+    @staticmethod
+    def polls(program):
+        """How many polls the program made: each ends with one "Total" trace line."""
+        return sum(1 for line in program.trace_lines() if line.startswith("~~~K.Velta Total:"))
+
+    def wait_mode(self, board, mode):
+        """The firmware item and the setting both hold mode."""
+        wait_until(lambda: board_value(board, "phase_mode") == str(mode) and
+                   self.rig.reg_query("Mode") == ("REG_DWORD", mode),
+                   f"phase mode {mode} in the board file and the registry")
+
+    def click(self, window, x, y, button=1):
+        self.rig.click(*window.at(x, y), button=button)
+
+
+def stays(condition, what, seconds):
+    """Gives something that must not happen the time to happen; fails when it did."""
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        if not condition():
+            raise AssertionError(what)
+        time.sleep(0.2)
+
+
+def with_program(case):
+    """Ends whatever the case started, pass or fail."""
+    def run(c, scratch):
+        try:
+            case(c, scratch)
+        finally:
+            c.end_all()
+    run.__name__ = case.__name__
+    run.__doc__ = case.__doc__
+    return run
+
+
+# --- The cases --------------------------------------------------------------------------------
+
+
+@with_program
+def case_window_size_place_and_shadow_per_layout(c, scratch):
+    """Each board gets its layout's window size, centred on the screen, with the shadow at
+    its top-left corner."""
+    width, height = c.tool.screen_size()
+    for board, name, bg_width, _ in LAYOUTS:
+        program, _ = c.start(scratch, board)
+        window = c.main_window()
+        expect(f"{name}: size", (window.width, window.height), (bg_width, HEIGHT))
+        expect(f"{name}: place", (window.left, window.top),
+               ((width - bg_width) // 2, (height - HEIGHT) // 2))
+        shadow = wait_until(lambda: (lambda s: s if s and s.visible else None)(c.shadow()),
+                            "the shadow shown")
+        expect(f"{name}: shadow corner", (shadow.left, shadow.top), (window.left, window.top))
+        if c.screenshots:
+            os.makedirs(c.screenshots, exist_ok=True)
+            # The first reading is shown before the window is; give the glow a poll to settle.
+            polled = c.polls(program)
+            wait_until(lambda: c.polls(program) > polled, "a poll after showing")
+            c.rig.capture(os.path.join(c.screenshots, f"layout_{name}.png"))
+        c.end_all()
+
+
+@with_program
+def case_mode_captions_and_radio_buttons_write_the_mode(c, scratch):
+    """A caption click writes the firmware item and the setting, a click on the selected
+    caption writes nothing, a radio button click writes them again."""
+    program, board = c.start(scratch, "16-phases.board")
+    window = c.main_window()
+    c.wait_mode(board, 1)  # the stored mode (missing: 1) is applied at start
+
+    c.click(window, 680 - POWER_SAVING_CAPTION + 20, 47 + 6)
+    c.wait_mode(board, 0)
+
+    # Marks that only a new write removes.
+    set_board_value(board, "phase_mode", 7)
+    c.rig.reg_add("Mode", 9)
+    c.click(window, 680 - POWER_SAVING_CAPTION + 20, 47 + 6)
+    stays(lambda: board_value(board, "phase_mode") == "7" and
+          c.rig.reg_query("Mode") == ("REG_DWORD", 9),
+          "a click on the selected caption wrote the mode", 2)
+
+    c.click(window, 680 - POWER_SAVING_RADIO + 12, 46 + 9)
+    c.wait_mode(board, 0)
+
+    c.click(window, 680 - PERFORMANCE_CAPTION + 20, 47 + 6)
+    c.wait_mode(board, 1)
+    c.click(window, 680 - POWER_SAVING_RADIO + 12, 46 + 9)
+    c.wait_mode(board, 0)
+
+
+@with_program
+def case_a_stored_mode_of_5_is_written_back_as_5(c, scratch):
+    """Any mode other than 1 shows as the power saving mode and is applied unchanged."""
+    _, board = c.start(scratch, "16-phases.board", registry={"Mode": 5})
+    c.main_window()
+    c.wait_mode(board, 5)
+
+
+@with_program
+def case_close_button_hides_and_the_tray_icon_shows_again(c, scratch):
+    """The close button hides the window and its shadow and stops polling; a click on the
+    tray icon shows them again and polling goes on."""
+    program, _ = c.start(scratch, "16-phases.board")
+    window = c.main_window()
+    wait_until(lambda: c.polls(program) >= 2, "polling while shown")
+
+    c.click(window, 628 + 12, 15 + 12)
+    c.main_window(visible=False)
+    wait_until(lambda: not c.shadow().visible, "the shadow hidden")
+    polled = c.polls(program)
+    stays(lambda: c.polls(program) == polled, "polling went on while hidden", QUIET_SECONDS)
+
+    icons = wait_until(c.tool.tray_icons, "the tray icon")
+    icon = icons[-1]  # the newest is on the right
+    c.rig.click(icon.left + icon.width // 2, icon.top + icon.height // 2)
+    c.main_window(visible=True)
+    wait_until(lambda: c.shadow().visible, "the shadow shown again")
+    wait_until(lambda: c.polls(program) > polled, "polling again")
+
+
+@with_program
+def case_a_second_start_shows_the_first_and_ends(c, scratch):
+    """A second start wakes the hidden first instance's window and ends with 0."""
+    first, board = c.start(scratch, "16-phases.board", args=["-b"])
+    c.main_window(visible=False)
+    second = Program.start(c.rig, c.program, board=board, log_dir=scratch)
+    c.running.append(second)
+    expect("second start's exit code", second.wait(), 0)
+    window = c.main_window(visible=True)
+    wait_until(lambda: c.tool.find(hwnd=window.hwnd).foreground, "the first in front")
+    expect("the first still runs", first.running(), True)
+    expect("main windows", len(c.tool.list(cls=MAIN_CLASS, title=MAIN_TITLE)), 1)
+
+
+@with_program
+def case_only_a_tagged_exit_command_ends_the_program(c, scratch):
+    """WM_USER+0 ends the program when the low byte of wParam is 0x55 (0x55, 0x155); 0x54
+    does nothing."""
+    for wparam in (0x55, 0x155):
+        program, _ = c.start(scratch, "16-phases.board")
+        window = c.main_window()
+        c.tool.send(window, WM_USER + 0, 0x54)
+        c.tool.send(window, WM_USER + 0, 0x5500)
+        expect("running after an untagged exit", program.running(), True)
+        c.tool.post(window, WM_USER + 0, wparam)
+        expect(f"exit code after 0x{wparam:x}", program.wait(), 0)
+        c.tool.wait_gone(cls=MAIN_CLASS, title=MAIN_TITLE)
+
+
+@with_program
+def case_resume_applies_the_stored_mode_and_polls_at_once(c, scratch):
+    """A resume notice writes the stored mode again and polls at once, even with the window
+    hidden; a suspend notice does nothing."""
+    program, board = c.start(scratch, "16-phases.board", args=["-b"], registry={"Mode": 0})
+    window = c.main_window(visible=False)
+    c.wait_mode(board, 0)
+    wait_until(lambda: c.polls(program) == 1, "the first poll")
+
+    set_board_value(board, "phase_mode", 7)
+    expect("suspend's answer", c.tool.send(window, WM_POWERBROADCAST, PBT_APMSUSPEND), 0)
+    stays(lambda: board_value(board, "phase_mode") == "7" and c.polls(program) == 1,
+          "a suspend notice wrote the mode or polled", 2)
+
+    expect("resume's answer", c.tool.send(window, WM_POWERBROADCAST, PBT_APMRESUMESUSPEND), 0)
+    wait_until(lambda: board_value(board, "phase_mode") == "0", "the mode applied again")
+    # Hidden, the program has no polling timer running: this poll came from the resume.
+    wait_until(lambda: c.polls(program) == 2, "a poll on resume")
+
+
+@with_program
+def case_background_start_with_the_option_off_ends_at_once(c, scratch):
+    """-b (or -B) with RunAtSystemStartup 1 ends with 0 before touching anything; a normal
+    start right after it is no second instance. "/b", "-bb" and "b" are no switch."""
+    shipped = os.path.join(c.boards, "16-phases.board")
+    for switch in ("-b", "-B"):
+        program, board = c.start(scratch, "16-phases.board", args=[switch],
+                                 registry={"RunAtSystemStartup": 1})
+        expect(f"{switch}: exit code", program.wait(), 0)
+        expect(f"{switch}: trace lines", program.trace_lines(), [])
+        expect(f"{switch}: board untouched", filecmp.cmp(board, shipped, shallow=False), True)
+        expect(f"{switch}: windows", c.tool.list(process=EXE_NAME), [])
+
+        c.start(scratch, "16-phases.board", registry={"RunAtSystemStartup": 1})
+        c.main_window(visible=True)
+        c.end_all()
+    for not_a_switch in ("/b", "-bb", "b"):
+        c.start(scratch, "16-phases.board", args=[not_a_switch],
+                registry={"RunAtSystemStartup": 1})
+        c.main_window(visible=True)
+        c.end_all()
+
+
+@with_program
+def case_background_start_with_the_option_on_runs_hidden(c, scratch):
+    """-b with RunAtSystemStartup missing, 0 or 2 runs with the window hidden and no polling
+    until the window is first shown."""
+    for stored in (None, 0, 2):
+        program, _ = c.start(scratch, "16-phases.board", args=["-b"],
+                             registry={"RunAtSystemStartup": stored})
+        window = c.main_window(visible=False)
+        wait_until(lambda: c.polls(program) == 1, "the first poll")
+        if stored is None:
+            stays(lambda: c.polls(program) == 1, "polling while hidden", QUIET_SECONDS)
+            c.tool.send(window, WM_USER + 2, TAG)
+            c.main_window(visible=True)
+            wait_until(lambda: c.polls(program) > 1, "polling once shown")
+        c.end_all()
+
+
+@with_program
+def case_feature_disabled_shows_the_warning_and_ends(c, scratch):
+    """With the feature disabled a normal start shows the warning dialog, never the main
+    window, and either button ends the program; with -b nothing is shown."""
+    # Ok at 150, 140 (96 x 28); close at 365, 15 (24 x 24).
+    for name, x, y in (("Ok", 150 + 48, 140 + 14), ("close", 365 + 12, 15 + 12)):
+        program, _ = c.start(scratch, "feature-disabled.board")
+        dialog = c.tool.wait(cls=WARN_CLASS, visible=True)
+        expect(f"{name}: dialog size", (dialog.width, dialog.height), (414, 192))
+        warn_shadow = c.tool.find(cls=WARN_SHADOW_CLASS, process=EXE_NAME)
+        expect(f"{name}: dialog shadow", (warn_shadow.visible, warn_shadow.left, warn_shadow.top),
+               (True, dialog.left, dialog.top))
+        main = c.tool.find(cls=MAIN_CLASS, title=MAIN_TITLE)
+        expect(f"{name}: main window shown", main is not None and main.visible, False)
+        if c.screenshots and name == "Ok":
+            c.rig.capture(os.path.join(c.screenshots, "warning.png"))
+        c.click(dialog, x, y)
+        expect(f"{name}: exit code", program.wait(), 0)
+
+    program, _ = c.start(scratch, "feature-disabled.board", args=["-b"])
+    expect("-b: exit code", program.wait(), 0)
+    expect("-b: windows", c.tool.list(process=EXE_NAME), [])
+
+
+@with_program
+def case_a_missing_picture_is_named_in_the_error_box(c, scratch):
+    """A picture missing from resource\\ ends the program with the file's name in the
+    standard error box (routed to standard error here)."""
+    installed = os.path.join(scratch, "installed")
+    os.makedirs(installed)
+    here = os.path.dirname(c.program)
+    for name in os.listdir(here):
+        if name.lower().endswith((".exe", ".dll")):
+            shutil.copy(os.path.join(here, name), installed)
+    shutil.copytree(os.path.join(here, "resource"), os.path.join(installed, "resource"))
+    os.remove(os.path.join(installed, "resource", "tbg_01_shadow.png"))
+
+    program, _ = c.start(scratch, "16-phases.board",
+                         program=os.path.join(installed, EXE_NAME),
+                         env={"KVELTA_MESSAGE_BOXES": "stderr"})
+    expect("exit code", program.wait(), 0)
+    boxes = [line for line in program.errors() if line.startswith("[K.Velta] ")]
+    if not any("tbg_01_shadow.png" in line for line in boxes):
+        raise AssertionError(f"no error box names the file: {program.errors()}")
+
+
+CASES = [case_window_size_place_and_shadow_per_layout,
+         case_mode_captions_and_radio_buttons_write_the_mode,
+         case_a_stored_mode_of_5_is_written_back_as_5,
+         case_close_button_hides_and_the_tray_icon_shows_again,
+         case_a_second_start_shows_the_first_and_ends,
+         case_only_a_tagged_exit_command_ends_the_program,
+         case_resume_applies_the_stored_mode_and_polls_at_once,
+         case_background_start_with_the_option_off_ends_at_once,
+         case_background_start_with_the_option_on_runs_hidden,
+         case_feature_disabled_shows_the_warning_and_ends,
+         case_a_missing_picture_is_named_in_the_error_box]
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--program", required=True, help="kvelta.exe")
+    parser.add_argument("--tool", required=True, help="kv-wintool.exe")
+    parser.add_argument("--boards", required=True, help="the shipped boards")
+    parser.add_argument("--screenshots", help="save a screenshot of each layout here")
+    parser.add_argument("cases", nargs="*", help="run only these cases")
+    args = parser.parse_args()
+    with Rig(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(args.tool))))) \
+            as rig:
+        return run_cases(CASES, "ProgramTest", Context(args, rig), only=args.cases)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
