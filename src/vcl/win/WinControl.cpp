@@ -27,6 +27,19 @@ bool IsMouseMessage(UINT msg) {
     return msg >= WM_MOUSEFIRST && msg <= WM_MBUTTONDBLCLK;
 }
 
+// The mouse buttons held down as of the message being handled, as MK_* flags. Wine sends
+// WM_MOUSEHOVER without them, so the hover's own flags cannot be trusted for the buttons.
+WPARAM HeldMouseButtons() {
+    WPARAM keys = 0;
+    if (GetKeyState(VK_LBUTTON) < 0)
+        keys |= MK_LBUTTON;
+    if (GetKeyState(VK_RBUTTON) < 0)
+        keys |= MK_RBUTTON;
+    if (GetKeyState(VK_MBUTTON) < 0)
+        keys |= MK_MBUTTON;
+    return keys;
+}
+
 } // namespace
 
 TWinControl::TWinControl(TComponent* owner) : TControl(owner) {
@@ -228,16 +241,16 @@ void TWinControl::WndProc(TMessage& message) {
 }
 
 void TWinControl::TrackMouse(TMessage& message) {
-    if (!IsMouseInside() && m_handle != nullptr) {
-        TRACKMOUSEEVENT track = {};
-        track.cbSize = sizeof(track);
-        track.dwFlags = TME_LEAVE;
-        track.hwndTrack = m_handle;
-        track.dwHoverTime = HOVER_DEFAULT;
-        TrackMouseEvent(&track);
+    const TPoint point = Point(GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam));
+    // A window that holds the mouse capture hears of moves outside it too: those do not
+    // bring the mouse in (the tracking would report it gone at once, at every move).
+    const TRect client = GetClientRect();
+    const bool over = point.x >= client.Left && point.x < client.Right && point.y >= client.Top &&
+                      point.y < client.Bottom;
+    if (!IsMouseInside() && m_handle != nullptr && over) {
+        ArmMouseTracking();
         SetMouseInside(true);
     }
-    const TPoint point = Point(GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam));
     TControl* under = ControlAtPos(point, true);
     if (under != m_mouseControl) {
         TControl* left = m_mouseControl;
@@ -247,6 +260,15 @@ void TWinControl::TrackMouse(TMessage& message) {
         if (under != nullptr)
             under->SetMouseInside(true);
     }
+}
+
+void TWinControl::ArmMouseTracking() {
+    TRACKMOUSEEVENT track = {};
+    track.cbSize = sizeof(track);
+    track.dwFlags = TME_LEAVE | (WantsMouseHover() ? TME_HOVER : 0);
+    track.hwndTrack = m_handle;
+    track.dwHoverTime = HOVER_DEFAULT;
+    TrackMouseEvent(&track);
 }
 
 bool TWinControl::RouteMouseToChild(TMessage& message) {
@@ -336,6 +358,13 @@ void TWinControl::Dispatch(TMessage& message) {
     case WM_KILLFOCUS:
         DefaultHandler(message);
         DoExit();
+        return;
+    case WM_MOUSEHOVER:
+        MouseHover(KeysToShiftState(message.WParam | HeldMouseButtons()),
+                   GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam));
+        // A hover report ends the hover tracking: ask for the next period.
+        if (IsMouseInside() && m_handle != nullptr)
+            ArmMouseTracking();
         return;
     case WM_CAPTURECHANGED:
         if (reinterpret_cast<HWND>(message.LParam) != m_handle)
@@ -691,6 +720,8 @@ void TWinControl::SetFocus() {
         throw EInvalidOperation("Cannot focus a disabled or invisible window");
     ::SetFocus(GetHandle());
 }
+
+void TWinControl::MouseHover(TShiftState, int, int) {}
 
 void TWinControl::KeyDown(WORD& key, TShiftState shift) {
     Fire(m_onKeyDown, this, key, shift);
