@@ -9,6 +9,10 @@
 //   ("button01_*.png", caption "Ok") on the dialog's background.
 //
 //   button_shots.exe RESOURCE_DIR BACKGROUND_DIR OUTPUT.bmp
+//
+// From the repository, with a Wine prefix and an X display (Xvfb will do):
+//   wine64 build/win64/tests/controls/button_shots.exe resource app/res buttons.bmp
+//   convert buttons.bmp -strip docs/buttons.png
 
 #include "ButtonSetUp.h"
 #include "app/PngReader.h"
@@ -34,10 +38,13 @@ using vcl::TBitmap;
 constexpr int kZoom = 2;
 constexpr int kMargin = 10;
 constexpr int kGap = 16;
-constexpr int kLabelHeight = 18;
+constexpr int kLabelHeight = 32;
 constexpr int kTitleHeight = 24;
 constexpr vcl::TColor kSheet = Rgb(40, 40, 44);
 constexpr vcl::TColor kText = Rgb(220, 220, 220);
+constexpr vcl::TColor kDimText = Rgb(150, 150, 150);
+constexpr const char* kHeading = "The program's buttons in every state, drawn by GsButton and "
+                                 "GsRadioButton over the window backgrounds, twice their size";
 
 // A BMP file as a 24-bit bitmap.
 void LoadBmpFile(const std::string& path, TBitmap& bitmap) {
@@ -138,6 +145,7 @@ void Reset(gs::GsCustomButton* button) {
 struct Row {
     std::string title;
     std::vector<std::unique_ptr<TBitmap>> tiles;
+    std::vector<int> shown; // the state whose bitmap each tile shows
 };
 
 const char* const kStateNames[] = {"Raised", "Sunken", "Hovered", "Disabled", "Focused", "Active"};
@@ -146,10 +154,11 @@ const gs::GsButtonState kOrder[] = {gs::GsButtonState::Raised,  gs::GsButtonStat
                                     gs::GsButtonState::Focused, gs::GsButtonState::Active};
 
 Row Shoot(const std::string& title, gs::GsCustomButton* button) {
-    Row row{title, {}};
+    Row row{title, {}, {}};
     for (gs::GsButtonState state : kOrder) {
         Enter(button, state);
         row.tiles.push_back(Around(button));
+        row.shown.push_back(button->GetShownIndex());
         Reset(button);
     }
     return row;
@@ -157,7 +166,7 @@ Row Shoot(const std::string& title, gs::GsCustomButton* button) {
 
 std::unique_ptr<TBitmap> Sheet(const std::vector<Row>& rows) {
     int width = 0;
-    int height = kGap;
+    int height = kGap + kTitleHeight;
     for (const Row& row : rows) {
         int rowWidth = kGap;
         int tileHeight = 0;
@@ -178,8 +187,12 @@ std::unique_ptr<TBitmap> Sheet(const std::vector<Row>& rows) {
     canvas->GetFont()->SetHeight(-12);
     canvas->GetFont()->SetColor(kText);
     SetBkMode(canvas->GetHandle(), TRANSPARENT);
-    int y = kGap;
+    canvas->GetFont()->SetStyle(vcl::TFontStyles{vcl::fsBold});
+    canvas->TextOut(kGap, kGap, kHeading);
+    canvas->GetFont()->SetStyle(vcl::TFontStyles{});
+    int y = kGap + kTitleHeight;
     for (const Row& row : rows) {
+        canvas->GetFont()->SetColor(kText);
         canvas->TextOut(kGap, y, row.title);
         y += kTitleHeight;
         int x = kGap;
@@ -189,7 +202,14 @@ std::unique_ptr<TBitmap> Sheet(const std::vector<Row>& rows) {
             const int w = tile->GetWidth() * kZoom;
             const int h = tile->GetHeight() * kZoom;
             canvas->StretchDraw(vcl::Bounds(x, y, w, h), tile);
-            canvas->TextOut(x, y + h + 2, kStateNames[static_cast<int>(kOrder[i])]);
+            const int state = static_cast<int>(kOrder[i]);
+            canvas->GetFont()->SetColor(kText);
+            canvas->TextOut(x, y + h + 2, kStateNames[state]);
+            // A state without a picture of its own shows another one's.
+            if (row.shown[i] != state && row.shown[i] >= 0) {
+                canvas->GetFont()->SetColor(kDimText);
+                canvas->TextOut(x, y + h + 16, std::string("as ") + kStateNames[row.shown[i]]);
+            }
             x += w + kGap;
             tileHeight = std::max(tileHeight, h);
         }
