@@ -43,6 +43,9 @@ public:
     void Remove(HWND window) const { ClearLayered(window, true); }
 
 protected:
+    // Only ever part of a window maker.
+    ~LayeredAttributes() = default;
+
     // Takes WS_EX_LAYERED off; WS_EX_TRANSPARENT goes too when asked, else follows the
     // click-through setting. A window whose style changed is drawn afresh, frame and all.
     void ClearLayered(HWND window, bool clearClickThrough) const;
