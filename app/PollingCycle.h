@@ -37,7 +37,7 @@ template <class Bars> void Poll(oc::PtmLib& lib, const Bars& bars) {
     const int count = static_cast<int>(bars.size());
     for (int phase = 0; phase < count; ++phase) {
         const int slot = PhaseToBarSlot(lib, phase);
-        // A list longer than the phase count would put the extra phases past its end.
+        // A list shorter than the board's phase count has no bar for some slots.
         if (slot < 0 || slot >= count)
             continue;
         bars[slot]->SetActive(lib.IsPhaseActive(phase));

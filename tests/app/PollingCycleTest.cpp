@@ -207,24 +207,35 @@ TEST_F(PollTest, NoPhasesUpdateTheLibraryAndTouchNothing) {
     EXPECT_EQ(port.Count("ioctl(0x222404)"), requests + 8);
 }
 
-TEST_F(PollTest, PlainPointerListWorksTheSameAndStaysInside) {
+TEST_F(PollTest, ListsOfOtherLengthsStayInside) {
     MakeBoard(8, 40);
     port.rbec[0].raw = 48; // total 328, average 41: group 0 at 7, the others at -1
-    // The controller's list holds plain pointers. A list longer than the board's phase
-    // count leaves its extra bars alone.
-    std::vector<PhaseBar*> list;
+
+    // The controller's list holds plain pointers. One shorter than the board goes through
+    // its own length of phases and skips those whose slot it lacks (phase 7, slot 11).
+    std::vector<PhaseBar*> shorter;
+    for (int slot = 0; slot < 10; ++slot)
+        shorter.push_back(bars[slot].get());
+    polling::Poll(*lib, shorter);
+    std::vector<int> values;
+    for (const auto& bar : bars)
+        values.push_back(bar->GetValue());
+    EXPECT_THAT(values, ElementsAreArray({7, -1, 7, -1, -1, 0, -1, -1, -1, -1, 0, 0, 0, 0, 0, 0}))
+        << "slot 5 shows phase 15, past the list's length";
+
+    // One longer than the board gives its extra bars the library's answer for phases past
+    // the board: off, 0.
+    std::vector<PhaseBar*> longer;
     for (auto& bar : bars)
-        list.push_back(bar.get());
+        longer.push_back(bar.get());
     PhaseBar extra(Blank(1, 184), Blank(1, 10));
     RedrawCounter extraCounter;
     extra.SetOnPicture(TBarPictureEvent(&extraCounter, &RedrawCounter::Take));
-    list.push_back(&extra);
-    list.push_back(&extra);
-    polling::Poll(*lib, list);
-    EXPECT_EQ(bars[0]->GetValue(), 7);
-    EXPECT_EQ(bars[2]->GetValue(), 7);
-    EXPECT_EQ(bars[4]->GetValue(), -1);
-    // Phases 16 and 17 lie past the board: the library answers off and 0 for them.
-    EXPECT_EQ(extraCounter.count, 1);
+    longer.push_back(&extra);
+    longer.push_back(&extra);
+    polling::Poll(*lib, longer);
+    EXPECT_EQ(bars[5]->GetValue(), -1);
     EXPECT_FALSE(extra.GetActive());
+    EXPECT_EQ(extra.GetValue(), 0);
+    EXPECT_EQ(extraCounter.count, 1);
 }
