@@ -1,0 +1,46 @@
+#pragma once
+// KelvixBar: one phase's bar on the main window: the bar picture in an alpha image, and
+// the bar's number in a label 4 pixels right of and 194 pixels below the image's top-left
+// corner. What the bar shows, and when it redraws, is PhaseBar's.
+
+#include "app/PhaseBar.h"
+
+#include "gui/controls/GsImage.h"
+#include "vcl/win/Label.h"
+#include "vcl/win/WinControl.h"
+
+#include <cstdint>
+
+class KelvixBar {
+public:
+    // Loads the pictures for the phases per group from the resource folder (a missing file
+    // raises vcl::EFOpenError, and nothing is put on the owner), then puts the image and
+    // the label, both owned by the owner, on it and draws the bar at the average. The
+    // number is shown with two digits at least. The bar must not outlive its owner.
+    KelvixBar(vcl::TWinControl* owner, int number, int phasesPerGroup);
+    // Frees the pictures; the image and the label stay with their owner.
+    ~KelvixBar() = default;
+    KelvixBar(const KelvixBar&) = delete;
+    KelvixBar& operator=(const KelvixBar&) = delete;
+
+    // Move the image and the label together.
+    void SetLeft(int x);
+    void SetTop(int y);
+
+    // Redraw only when the value or the state changes.
+    void SetValue(std::int32_t value) { m_bar.SetValue(value); }
+    void SetActive(bool active) { m_bar.SetActive(active); }
+    void Redraw() { m_bar.Redraw(); }
+
+    std::int32_t GetValue() const { return m_bar.GetValue(); }
+    bool GetActive() const { return m_bar.GetActive(); }
+    gs::GsImage* GetImage() const { return m_image; }
+    vcl::TLabel* GetLabel() const { return m_label; }
+
+private:
+    void ShowPicture(const vcl::TBitmap& picture);
+
+    PhaseBar m_bar;
+    gs::GsImage* m_image = nullptr;
+    vcl::TLabel* m_label = nullptr;
+};

@@ -1,0 +1,30 @@
+#include "app/PhaseBar.h"
+
+#include "app/BarLevel.h"
+
+PhaseBar::PhaseBar(std::unique_ptr<vcl::TBitmap> bar, std::unique_ptr<vcl::TBitmap> cap)
+    : m_picture(std::move(bar), std::move(cap)) {}
+
+void PhaseBar::SetValue(std::int32_t value) {
+    if (value == m_value)
+        return;
+    m_value = value;
+    Redraw();
+}
+
+void PhaseBar::SetActive(bool active) {
+    if (active == m_active)
+        return;
+    m_active = active;
+    Redraw();
+}
+
+int PhaseBar::LevelFor(std::int32_t value) const {
+    return ::LevelFor(value, m_active, m_picture.GetHeight());
+}
+
+void PhaseBar::Redraw() {
+    vcl::TBitmap picture;
+    m_picture.Render(LevelFor(m_value), m_active, picture);
+    vcl::Fire(m_onPicture, picture);
+}

@@ -1,0 +1,45 @@
+#pragma once
+// One phase's bar apart from any window: the state and value a poll gives it, and the
+// picture that shows them, composed anew only when either changes. Whoever shows the bar
+// takes each new picture from OnPicture.
+
+#include "app/BarPicture.h"
+
+#include "vcl/core/Bitmap.h"
+#include "vcl/core/Method.h"
+
+#include <cstdint>
+#include <memory>
+
+// The picture is lent for the duration of the call.
+using TBarPictureEvent = vcl::TMethod<void(const vcl::TBitmap& picture)>;
+
+class PhaseBar {
+public:
+    // Starts on, at value 0 (the average), with nothing drawn yet: the owner calls Redraw
+    // once it can show the picture.
+    PhaseBar(std::unique_ptr<vcl::TBitmap> bar, std::unique_ptr<vcl::TBitmap> cap);
+    PhaseBar(const PhaseBar&) = delete;
+    PhaseBar& operator=(const PhaseBar&) = delete;
+
+    std::int32_t GetValue() const { return m_value; }
+    bool GetActive() const { return m_active; }
+    // Each redraws when it changes something, and only then.
+    void SetValue(std::int32_t value);
+    void SetActive(bool active);
+
+    // Composes the picture of the current state and value and hands it to OnPicture.
+    void Redraw();
+
+    int LevelFor(std::int32_t value) const;
+    const BarPicture& GetPicture() const { return m_picture; }
+
+    const TBarPictureEvent& GetOnPicture() const { return m_onPicture; }
+    void SetOnPicture(const TBarPictureEvent& handler) { m_onPicture = handler; }
+
+private:
+    BarPicture m_picture;
+    std::int32_t m_value = 0;
+    bool m_active = true;
+    TBarPictureEvent m_onPicture;
+};
