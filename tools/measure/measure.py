@@ -1,0 +1,496 @@
+#!/usr/bin/env python3
+"""Measures what a running program costs under Wine, beside the yardstick, and prints a table.
+
+Every program runs in one throw-away Wine prefix on one private Xvfb display (the suite
+runner's rig, tools/run_suites.py), one program at a time, the yardstick first in every
+round. The helper kvelta-measure.exe starts each program inside Wine and watches it from
+there; this script reads the Linux side of the same processes from /proc.
+
+- start-up: from just before CreateProcess to the main window painted on the screen (the
+  helper reads the window's pixel back through the display), median over the rounds;
+- memory and handles: read by the helper a few seconds after start-up, median over the
+  rounds;
+- hidden cost: one more start with the debugger channel on (WINEDEBUG=-all,+debugstr), the
+  main window hidden for a while and then shown for as long: the program's trace lines and
+  the times its threads went to sleep and were woken (voluntary context switches) in each;
+- steadiness: the soak (tests/soak, "--polls N"), its readings every thousand polls and
+  the growth judge's verdict.
+
+docs/PERFORMANCE.md says what each row means and which figures Wine cannot give.
+
+A program is one of the presets (gallery, kvelta) or "custom", described by the options
+--exe, --arg, --env, --board, --window, --probe, --colour, --hide, --show, --app-class
+and --label. The board file given with --board is copied first and the program gets the
+copy as KVELTA_BOARD, since the simulator writes the program's item writes back into it.
+"""
+
+import argparse
+import os
+import re
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+import uuid
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+sys.path.insert(0, os.path.dirname(HERE))
+from run_suites import WINE, WineRig  # noqa: E402
+
+HELPER_TIMEOUT_SECONDS = 180
+
+# K.Velta's own ways to show and hide its main window: WM_USER+2 tagged 0x55, and
+# WM_SYSCOMMAND SC_CLOSE to the application window, which the program turns into hiding.
+KVELTA_SHOW = "post:main:0x402:0x55:0"
+KVELTA_HIDE = "post:app:0x112:0xF060:0"
+
+
+class Program:
+    def __init__(self, label, exe, window, args=(), env=(), board=None, probe=None,
+                 colour=None, hide="showwindow", show="showwindow", app_class="TApplication",
+                 expect_polls=False):
+        self.label = label
+        self.exe = exe
+        self.window = window
+        self.args = list(args)
+        self.env = list(env)
+        self.board = board
+        self.probe = probe
+        self.colour = colour
+        self.hide = hide
+        self.show = show
+        self.app_class = app_class
+        # Whether the hidden-cost rows expect the program's polls (one every 3 s, shown).
+        self.expect_polls = expect_polls
+
+
+def presets(build):
+    return {
+        "yardstick": Program(
+            "yardstick", os.path.join(build, "tools", "minimal-window",
+                                      "kvelta-minimal-window.exe"),
+            "KvMinimalWindow:K.Velta yardstick", colour="263D3D"),
+        "gallery": Program(
+            "gallery (stand-in)", os.path.join(build, "tools", "gallery", "kvelta-gallery.exe"),
+            "TGalleryForm:K.Velta gallery"),
+        "kvelta": Program(
+            "kvelta", os.path.join(build, "app", "kvelta.exe"), "TMainForm:K.Velta",
+            board=os.path.join(ROOT, "boards", "16-phases.board"), hide=KVELTA_HIDE,
+            show=KVELTA_SHOW, expect_polls=True),
+    }
+
+
+def windows_path(path):
+    # Wine maps the Linux root to drive Z:.
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
+class Rig:
+    """The Wine rig plus the helper, with a scratch folder for output files."""
+
+    def __init__(self, build):
+        self.build = build
+        self.helper = os.path.join(build, "tools", "measure", "kvelta-measure.exe")
+        self.wine = WineRig(build)
+        self.scratch = tempfile.mkdtemp(prefix="kvelta-measure-")
+        self.count = 0
+
+    def close(self):
+        self.wine.close()
+        shutil.rmtree(self.scratch, ignore_errors=True)
+
+    def helper_run(self, args, stderr_path=None):
+        """Runs the helper; returns (exit code, its name=value lines, its error text).
+
+        Output goes through files, never pipes: a program the helper starts inherits the
+        helper's output and would hold a pipe open for as long as it runs.
+        """
+        self.count += 1
+        out_path = os.path.join(self.scratch, f"helper-{self.count}.out")
+        err_path = stderr_path or os.path.join(self.scratch, f"helper-{self.count}.err")
+        with open(out_path, "wb") as out, open(err_path, "ab") as err:
+            code = subprocess.run([WINE, self.helper] + args, env=self.wine.env,
+                                  stdin=subprocess.DEVNULL, stdout=out, stderr=err,
+                                  timeout=HELPER_TIMEOUT_SECONDS).returncode
+        values = {}
+        with open(out_path, encoding="utf-8", errors="replace") as f:
+            for line in f:
+                name, _, value = line.strip().partition("=")
+                if name:
+                    values[name] = value
+        with open(err_path, encoding="utf-8", errors="replace") as f:
+            error = " ".join(l.strip() for l in f if l.startswith("kvelta-measure:"))
+        return code, values, error
+
+    def launch(self, program, extra_env=(), stderr_path=None, timeout=120):
+        board_env = []
+        if program.board:
+            copy = os.path.join(self.scratch,
+                                uuid.uuid4().hex[:8] + "-" + os.path.basename(program.board))
+            shutil.copy(program.board, copy)
+            board_env = [f"KVELTA_BOARD={copy}"]
+        args = ["launch", "--window", program.window, "--timeout", str(timeout)]
+        if program.probe:
+            args += ["--probe", program.probe]
+        if program.colour:
+            args += ["--colour", program.colour]
+        for variable in board_env + program.env + list(extra_env):
+            args += ["--env", variable]
+        args += ["--", windows_path(program.exe)] + program.args
+        code, values, error = self.helper_run(args, stderr_path)
+        pid = int(values["pid"]) if "pid" in values else None
+        if code != 0:
+            if pid:
+                self.end(pid)
+            raise RuntimeError(f"{program.label}: {error or 'the helper failed'}")
+        return pid, float(values["visible_ms"]), float(values["painted_ms"])
+
+    def sample(self, pid):
+        code, values, error = self.helper_run(["sample", str(pid)])
+        if code != 0:
+            raise RuntimeError(error)
+        return values
+
+    def window_command(self, program, pid, show):
+        args = ["show" if show else "hide", str(pid), "--window", program.window,
+                "--method", program.show if show else program.hide,
+                "--app-class", program.app_class]
+        code, _, error = self.helper_run(args)
+        if code != 0:
+            raise RuntimeError(f"{program.label}: {error}")
+
+    def end(self, pid):
+        self.helper_run(["end", str(pid)])
+
+
+# --- The Linux side of a Wine process ------------------------------------------------------
+
+def unix_pid(program, prefix, timeout=20):
+    """The Linux process of the program started last in this rig's prefix.
+
+    Wine names a Windows process's Linux process after the executable's Windows path, and
+    the process inherits the Linux environment of the one that started it (not the
+    Windows environment the program sees), which names the prefix. Programs are measured
+    one at a time, so the newest match is the one just started.
+    """
+    name = windows_path(program.exe).lower().encode()
+    needle = f"WINEPREFIX={prefix}".encode()
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        newest = None
+        for entry in os.listdir("/proc"):
+            if not entry.isdigit():
+                continue
+            try:
+                with open(f"/proc/{entry}/cmdline", "rb") as f:
+                    if f.read().split(b"\0")[0].lower() != name:
+                        continue
+                with open(f"/proc/{entry}/environ", "rb") as f:
+                    if needle not in f.read().split(b"\0"):
+                        continue
+                with open(f"/proc/{entry}/stat") as f:
+                    # The start time is field 22; the name in brackets may hold spaces.
+                    started = int(f.read().rsplit(")", 1)[1].split()[19])
+            except (OSError, IndexError, ValueError):
+                continue
+            if newest is None or started > newest[0]:
+                newest = (started, int(entry))
+        if newest:
+            return newest[1]
+        time.sleep(0.1)
+    return None
+
+
+def wakeups(upid):
+    """Voluntary context switches of all the process's threads: each is one time a thread
+    went to sleep and was woken again."""
+    total = 0
+    for task in os.listdir(f"/proc/{upid}/task"):
+        try:
+            with open(f"/proc/{upid}/task/{task}/status") as f:
+                for line in f:
+                    if line.startswith("voluntary_ctxt_switches:"):
+                        total += int(line.split()[1])
+        except OSError:
+            continue
+    return total
+
+
+def unique_set_size(upid):
+    """Private_Clean + Private_Dirty of the process: what its end would give back to Linux."""
+    try:
+        with open(f"/proc/{upid}/smaps_rollup") as f:
+            text = f.read()
+    except OSError:
+        return None
+    kib = sum(int(m.group(1)) for m in re.finditer(r"^Private_(?:Clean|Dirty):\s+(\d+) kB",
+                                                   text, re.M))
+    return kib * 1024
+
+
+TRACE_LINE = re.compile(r'OutputDebugStringA "~~~K\.Velta (\w+)')
+
+
+def trace_counts(path):
+    """(trace lines, polls) written so far: every K.Velta line, and the Total lines, one
+    per poll."""
+    lines = polls = 0
+    with open(path, encoding="utf-8", errors="replace") as f:
+        for line in f:
+            m = TRACE_LINE.search(line)
+            if m:
+                lines += 1
+                polls += m.group(1) == "Total"
+    return lines, polls
+
+
+# --- Measuring ---------------------------------------------------------------------------
+
+FIGURES = [
+    # (key, row label, unit)
+    ("painted_ms", "start-up to window painted", "ms"),
+    ("visible_ms", "  of which: to window visible", "ms"),
+    ("private_bytes", "private bytes (PrivateUsage)", "bytes"),
+    ("working_set", "working set (WorkingSetSize)", "bytes"),
+    ("private_commit", "private commit (address-space walk)", "bytes"),
+    ("uss", "Linux unique set size (USS)", "bytes"),
+    ("gdi_objects", "GDI objects", "count"),
+    ("user_objects", "user objects (windows)", "count"),
+    ("kernel_handles", "kernel handles", "count"),
+]
+
+
+def measure_round(rig, program, settle):
+    pid, visible, painted = rig.launch(program)
+    try:
+        upid = unix_pid(program, rig.wine.prefix)
+        time.sleep(settle)
+        values = rig.sample(pid)
+        figures = {"painted_ms": painted, "visible_ms": visible}
+        for key in ("private_bytes", "working_set", "private_commit", "gdi_objects",
+                    "user_objects", "kernel_handles"):
+            number = int(values.get(key, "-1"))
+            figures[key] = number if number >= 0 else None
+        figures["uss"] = unique_set_size(upid) if upid else None
+        figures["gdi_source"] = values.get("gdi_source")
+        figures["user_source"] = values.get("user_source")
+        return figures
+    finally:
+        rig.end(pid)
+        # The next start must begin on a screen without this window.
+        time.sleep(0.5)
+
+
+def measure_hidden_cost(rig, program, seconds, settle):
+    trace = os.path.join(rig.scratch, f"trace-{uuid.uuid4().hex}.log")
+    open(trace, "wb").close()
+    # The helper's standard error is the program's too: Wine writes the debugger channel
+    # there.
+    pid, _, _ = rig.launch(program, ["WINEDEBUG=-all,+debugstr"], stderr_path=trace)
+    result = {}
+    try:
+        upid = unix_pid(program, rig.wine.prefix)
+        if upid is None:
+            raise RuntimeError(f"{program.label}: its Linux process was not found")
+        time.sleep(settle)
+        for state, show in (("hidden", False), ("shown", True)):
+            rig.window_command(program, pid, show)
+            # The command itself woke the program; count from when it has settled.
+            time.sleep(1.0)
+            lines0, polls0 = trace_counts(trace)
+            wake0 = wakeups(upid)
+            time.sleep(seconds)
+            lines1, polls1 = trace_counts(trace)
+            wake1 = wakeups(upid)
+            result[state] = {"lines": lines1 - lines0, "polls": polls1 - polls0,
+                             "wakeups": wake1 - wake0}
+    finally:
+        rig.end(pid)
+        time.sleep(0.5)
+    return result
+
+
+def run_soak(rig, polls):
+    exe = os.path.join(rig.build, "tests", "soak", "soak_tests.exe")
+    out = os.path.join(rig.scratch, "soak.out")
+    with open(out, "wb") as f:
+        code = subprocess.run([WINE, exe, "--gtest_filter=Soak.*", "--polls", str(polls)],
+                              env=rig.wine.env, stdin=subprocess.DEVNULL, stdout=f,
+                              stderr=subprocess.STDOUT, timeout=3600).returncode
+    with open(out, encoding="utf-8", errors="replace") as f:
+        text = f.read()
+    table = [l for l in text.splitlines()
+             if l.startswith("after polls") or re.match(r"^[a-zA-Z -]+\s+-?\d+(\s+-?\d+)+$", l)]
+    growth = [l.strip() for l in text.splitlines() if " grew from " in l]
+    return code, table, growth
+
+
+# --- The table -----------------------------------------------------------------------------
+
+def human(value, unit):
+    if value is None:
+        return "n/a"
+    if unit == "bytes":
+        return f"{value / 1048576:.1f} MiB"
+    if unit == "ms":
+        return f"{value:.0f} ms"
+    return f"{value:.0f}"
+
+
+def ratio(value, base):
+    if value is None or not base:
+        return ""
+    return f" (x{value / base:.2f})"
+
+
+def median(values):
+    known = [v for v in values if v is not None]
+    return statistics.median(known) if known else None
+
+
+def print_table(programs, rounds, hidden, seconds, soak, args):
+    names = [p.label for p in programs]
+    width = max(38, max(len(f[1]) for f in FIGURES) + 2)
+    columns = [max(24, len(n) + 2) for n in names]
+
+    def row(label, cells):
+        print("| " + label.ljust(width) + " | " +
+              " | ".join(c.ljust(w) for c, w in zip(cells, columns)) + " |")
+
+    print()
+    print(f"Medians over {args.rounds} rounds; ratios to the yardstick in brackets.")
+    row("figure", names)
+    row("-" * width, ["-" * w for w in columns])
+    base = None
+    for key, label, unit in FIGURES:
+        cells = []
+        for i, p in enumerate(programs):
+            value = median([r.get(key) for r in rounds[p.label]])
+            if i == 0:
+                base = value
+                cells.append(human(value, unit))
+            else:
+                cells.append(human(value, unit) + (ratio(value, base) if key in (
+                    "painted_ms", "private_bytes", "working_set", "private_commit",
+                    "uss") else ""))
+        row(label, cells)
+    if hidden:
+        for state in ("hidden", "shown"):
+            for key, label in (("lines", "trace lines"), ("polls", "polls (Total lines)"),
+                               ("wakeups", "wake-ups (voluntary switches)")):
+                cells = []
+                for p in programs:
+                    h = hidden.get(p.label)
+                    cells.append("n/a" if not h else str(h[state][key]))
+                row(f"{state} {seconds:.0f} s: {label}", cells)
+    print()
+    sources = {r.get("gdi_source") for p in programs for r in rounds[p.label]}
+    print(f"GDI objects read from: {', '.join(sorted(s for s in sources if s))}; "
+          "user objects: windows of the process (see docs/PERFORMANCE.md).")
+    for p in programs:
+        if p.expect_polls:
+            print(f"{p.label}: expected hidden 0 polls, shown {seconds / 3:.0f} polls "
+                  "(one every 3 s).")
+    if soak is not None:
+        code, table, growth = soak
+        print()
+        print(f"Steadiness: the soak, {args.soak} polls "
+              f"({'flat: no growth past the first thousand' if code == 0 else 'FAILED'})")
+        for line in table:
+            print("    " + line)
+        for line in growth:
+            print("    " + line)
+
+
+def parse_args():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--build", default=os.path.join(ROOT, "build", "win64"))
+    parser.add_argument("--rounds", type=int, default=5)
+    parser.add_argument("--settle", type=float, default=3.0,
+                        help="seconds between the window painted and the sample")
+    parser.add_argument("--hidden-seconds", type=float, default=30.0)
+    parser.add_argument("--no-hidden-cost", action="store_true")
+    parser.add_argument("--soak", type=int, default=10000, metavar="POLLS",
+                        help="polls of the soak; 0 skips it")
+    parser.add_argument("--program", action="append", metavar="NAME",
+                        help="gallery, kvelta or custom (repeatable; default gallery)")
+    custom = parser.add_argument_group("the custom program")
+    custom.add_argument("--label", default="program")
+    custom.add_argument("--exe")
+    custom.add_argument("--arg", action="append", default=[])
+    custom.add_argument("--env", action="append", default=[], metavar="NAME=VALUE")
+    custom.add_argument("--board", help="board file; the program gets a copy as KVELTA_BOARD")
+    custom.add_argument("--window", default="", metavar="CLASS[:TITLE]")
+    custom.add_argument("--probe", metavar="X,Y")
+    custom.add_argument("--colour", metavar="RRGGBB")
+    custom.add_argument("--hide", default="showwindow")
+    custom.add_argument("--show", default="showwindow")
+    custom.add_argument("--app-class", default="TApplication")
+    custom.add_argument("--expect-polls", action="store_true")
+    return parser.parse_args()
+
+
+def main():
+    args = parse_args()
+    build = os.path.abspath(args.build)
+    known = presets(build)
+    programs = [known["yardstick"]]
+    for name in args.program or ["gallery"]:
+        if name == "custom":
+            if not args.exe:
+                sys.exit("measure: the custom program needs --exe")
+            programs.append(Program(args.label, args.exe, args.window, args.arg, args.env,
+                                    args.board, args.probe, args.colour, args.hide,
+                                    args.show, args.app_class, args.expect_polls))
+        elif name in known and name != "yardstick":
+            programs.append(known[name])
+        else:
+            sys.exit(f"measure: unknown program {name}")
+    for p in programs:
+        if not os.path.exists(p.exe):
+            sys.exit(f"measure: {p.label}: {p.exe} does not exist (build it first)")
+
+    started = time.time()
+    rig = Rig(build)
+    print(f"wine rig ready in {time.time() - started:.1f} s "
+          f"(display {rig.wine.env.get('DISPLAY')})", flush=True)
+    rounds = {p.label: [] for p in programs}
+    hidden = {}
+    soak = None
+    failures = []
+    try:
+        for n in range(args.rounds):
+            for p in programs:
+                try:
+                    figures = measure_round(rig, p, args.settle)
+                    rounds[p.label].append(figures)
+                    print(f"round {n + 1}: {p.label}: painted after "
+                          f"{figures['painted_ms']:.0f} ms", flush=True)
+                except (RuntimeError, subprocess.TimeoutExpired) as e:
+                    failures.append(str(e))
+                    print(f"round {n + 1}: {p.label}: {e}", flush=True)
+        if not args.no_hidden_cost:
+            for p in programs:
+                print(f"hidden cost: {p.label} ({2 * args.hidden_seconds:.0f} s)", flush=True)
+                try:
+                    hidden[p.label] = measure_hidden_cost(rig, p, args.hidden_seconds,
+                                                          args.settle)
+                except (RuntimeError, subprocess.TimeoutExpired) as e:
+                    failures.append(str(e))
+                    print(f"hidden cost: {p.label}: {e}", flush=True)
+        if args.soak:
+            print(f"soak: {args.soak} polls", flush=True)
+            soak = run_soak(rig, args.soak)
+    finally:
+        rig.close()
+    print_table(programs, rounds, hidden, args.hidden_seconds, soak, args)
+    if failures:
+        print("\nfailed: " + "; ".join(failures))
+    return 1 if failures or (soak is not None and soak[0] != 0) else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
