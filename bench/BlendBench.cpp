@@ -47,7 +47,8 @@ void ReferenceBlend(vcl::TBitmap& background, const vcl::TBitmap& layer, int opa
         std::uint8_t* d = background.ScanLine(y);
         for (int x = 0; x < kWidth; ++x) {
             const double a = static_cast<double>(s[4 * x + 3] * kOneOver255);
-            const double c = o * a;
+            // The weight is formed in extended precision, then rounded, like every other step.
+            const double c = static_cast<double>(static_cast<long double>(o) * a);
             const double k = 1.0 - a;
             for (int ch = 0; ch < 3; ++ch) {
                 d[3 * x + ch] =
