@@ -86,8 +86,9 @@ public:
     virtual void SetRestoreTrigger(std::uint8_t code) { m_restoreTrigger = code; }
 
 protected:
-    // Every message of the hidden window.
-    virtual void WndProc(vcl::TMessage& message);
+    // Every message of the hidden window: true for those it answers itself, false for the
+    // default window procedure's answer.
+    virtual bool WndProc(vcl::TMessage& message);
 
 private:
     void IconChanged(vcl::TObject* sender);
