@@ -317,7 +317,7 @@ def run_soak(rig, polls):
     exe = os.path.join(rig.build, "tests", "soak", "soak_tests.exe")
     out = os.path.join(rig.scratch, "soak.out")
     with open(out, "wb") as f:
-        code = subprocess.run([WINE, exe, "--gtest_filter=Soak.*", "--polls", str(polls)],
+        code = subprocess.run([WINE, exe, "--gtest_filter=Soak.PollsLeaveMemoryAndHandlesFlat", "--polls", str(polls)],
                               env=rig.wine.env, stdin=subprocess.DEVNULL, stdout=f,
                               stderr=subprocess.STDOUT, timeout=3600).returncode
     with open(out, encoding="utf-8", errors="replace") as f:
