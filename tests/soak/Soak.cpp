@@ -4,6 +4,7 @@
 
 #include "vcl/win/Handles.h"
 
+#include <array>
 #include <cstdio>
 
 namespace soak {
@@ -11,11 +12,11 @@ namespace soak {
 namespace {
 
 // How far memory may rise above the first reading without counting as growth. The heap is
-// counted to the byte, but a heap keeps a few blocks of its own bookkeeping; private bytes
-// and private commit move by whole pages and regions as the heap and Wine's own caches
-// settle. A leak of a few dozen bytes per poll still shows within a thousand polls in the
-// heap figure.
-constexpr std::int64_t kHeapAllowance = 16 * 1024;
+// counted to the byte and stays exactly flat over 10 000 polls of the stand-in; the little
+// room left is for the system's own blocks on the process heap. A leak of one block per
+// poll shows within a thousand polls. Private bytes and private commit move by whole pages
+// and regions as the heap and Wine's own caches settle.
+constexpr std::int64_t kHeapAllowance = 4 * 1024;
 constexpr std::int64_t kMemoryAllowance = 1024 * 1024;
 
 std::int64_t ClassLibraryHandles() {
@@ -23,6 +24,15 @@ std::int64_t ClassLibraryHandles() {
     for (int kind = 0; kind < static_cast<int>(vcl::HandleKind::Count); ++kind)
         total += vcl::LiveHandleCount(static_cast<vcl::HandleKind>(kind));
     return total;
+}
+
+// The figures in the order of the record's series.
+using Figures = std::array<std::int64_t, 7>;
+
+Figures ReadFigures() {
+    const measure::ProcessSample s = measure::SampleProcess(GetCurrentProcess());
+    return {s.privateBytes, s.privateCommit, measure::HeapBytesInUse(), s.gdiObjects,
+            s.userObjects,  s.kernelHandles, ClassLibraryHandles()};
 }
 
 } // namespace
@@ -38,14 +48,19 @@ SoakRecord RunSoak(int polls, int interval, const std::function<void()>& poll) {
         {"kernel handles", 0, {}},
         {"class-library handles", 0, {}},
     };
+    // The record's own storage exists before the run, and the sampler has run once, so
+    // that neither grows the figures it reads.
+    const std::size_t readings = static_cast<std::size_t>(polls / interval);
+    for (measure::Series& s : record.series)
+        s.readings.reserve(readings);
+    record.polls.reserve(readings);
+    ReadFigures();
+
     for (int done = 1; done <= polls; ++done) {
         poll();
         if (done % interval != 0)
             continue;
-        const measure::ProcessSample s = measure::SampleProcess(GetCurrentProcess());
-        const std::int64_t values[] = {
-            s.privateBytes, s.privateCommit, measure::HeapBytesInUse(), s.gdiObjects,
-            s.userObjects,  s.kernelHandles, ClassLibraryHandles()};
+        const Figures values = ReadFigures();
         for (std::size_t i = 0; i < record.series.size(); ++i)
             record.series[i].readings.push_back(values[i]);
         record.polls.push_back(done);

@@ -1,5 +1,6 @@
 // The soak: thousands of polls in one process leave memory and handle counts flat after
-// the first thousand. The count is 2000 in the test run; the full soak is
+// the first thousand, and a poll that keeps something is caught. The count is 2000 in the
+// test run; the full soak is
 //   soak_tests --polls 10000
 // (scripts/measure.sh runs it and puts its verdict in the table).
 
@@ -10,8 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -47,4 +52,52 @@ TEST(Soak, PollsLeaveMemoryAndHandlesFlat) {
     }
     for (const measure::Growth& g : measure::FindGrowth(record.series))
         ADD_FAILURE() << measure::Describe(g);
+}
+
+// The soak's readings and judge together catch a poll that keeps one thing per poll.
+TEST(Soak, APollThatKeepsSomethingIsCaughtInTheRightFigure) {
+    constexpr int kPolls = 300;
+    constexpr int kEvery = 100;
+    std::vector<void*> blocks;
+    std::vector<HANDLE> handles;
+    std::vector<HGDIOBJ> objects;
+    std::vector<HWND> windows;
+    blocks.reserve(kPolls);
+    handles.reserve(kPolls);
+    objects.reserve(kPolls);
+    windows.reserve(kPolls);
+    struct Case {
+        const char* figure;
+        std::function<void()> poll;
+    } cases[] = {
+        {"heap in use", [&] { blocks.push_back(HeapAlloc(GetProcessHeap(), 0, 64)); }},
+        {"GDI objects", [&] { objects.push_back(CreateSolidBrush(RGB(1, 2, 3))); }},
+        {"user objects",
+         [&] {
+             windows.push_back(CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE,
+                                               nullptr, nullptr, nullptr));
+         }},
+        {"kernel handles", [&] { handles.push_back(CreateEventA(nullptr, TRUE, FALSE, nullptr)); }},
+    };
+    for (const Case& c : cases) {
+        const soak::SoakRecord record = soak::RunSoak(kPolls, kEvery, c.poll);
+        const std::vector<measure::Growth> grown = measure::FindGrowth(record.series);
+        ASSERT_FALSE(grown.empty()) << c.figure;
+        bool named = false;
+        for (const measure::Growth& g : grown)
+            named = named || g.name == c.figure;
+        EXPECT_TRUE(named) << c.figure << ": " << measure::Describe(grown.front());
+        for (void* b : blocks)
+            HeapFree(GetProcessHeap(), 0, b);
+        for (HGDIOBJ o : objects)
+            DeleteObject(o);
+        for (HWND w : windows)
+            DestroyWindow(w);
+        for (HANDLE h : handles)
+            CloseHandle(h);
+        blocks.clear();
+        objects.clear();
+        windows.clear();
+        handles.clear();
+    }
 }

@@ -125,17 +125,23 @@ std::int64_t GdiHandleTableCount(HANDLE process) {
     if (!ReadProcessMemory(process, peb + kTableOffset, &table, sizeof(table), &read) ||
         read != sizeof(table) || table == nullptr)
         return kUnknown;
-    std::vector<Entry> entries(kEntries);
-    if (!ReadProcessMemory(process, table, entries.data(), entries.size() * sizeof(Entry), &read) ||
-        read != entries.size() * sizeof(Entry))
-        return kUnknown;
+    // Read in parts: one buffer of the whole table would itself move the memory figures
+    // of a process that samples itself.
+    constexpr std::size_t kChunk = 4096;
+    std::vector<Entry> entries(kChunk);
     const auto self = static_cast<unsigned short>(GetProcessId(process) & 0xFFFF);
     // Wine's table is the process's own and leaves the owner 0, as the system's stock
     // objects have it; stock objects never come or go, so they only shift the count.
     std::int64_t count = 0;
-    for (const Entry& entry : entries) {
-        if (entry.type != 0 && (entry.processId == self || entry.processId == 0))
-            ++count;
+    for (std::size_t first = 0; first < kEntries; first += kChunk) {
+        const auto* at = static_cast<const Entry*>(table) + first;
+        if (!ReadProcessMemory(process, at, entries.data(), kChunk * sizeof(Entry), &read) ||
+            read != kChunk * sizeof(Entry))
+            return kUnknown;
+        for (const Entry& entry : entries) {
+            if (entry.type != 0 && (entry.processId == self || entry.processId == 0))
+                ++count;
+        }
     }
     return count;
 #else
