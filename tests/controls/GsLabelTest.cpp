@@ -220,7 +220,7 @@ TEST(GsLabel, RadiationDoesNotCopyToOrFromOtherClasses) {
     TestForm form(kParent);
     GsLabel* label = NewLabel(&form, "Mode");
     vcl::TFont font;
-    EXPECT_THROW(font.Assign(label->GetRadiation()), vcl::EConvertError);
+    EXPECT_THROW(font.Assign(label->GetRadiation()), vcl::EInvalidCast);
     EXPECT_THROW(label->GetRadiation()->Assign(&font), vcl::EConvertError);
     EXPECT_THROW(label->GetRadiation()->Assign(nullptr), vcl::EConvertError);
     EXPECT_EQ(label->GetPainter()->GetRadius(), 3u);

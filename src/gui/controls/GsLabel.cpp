@@ -1,5 +1,7 @@
 #include "gui/controls/GsLabel.h"
 
+#include "vcl/core/Exceptions.h"
+
 namespace gs {
 
 namespace {
@@ -95,11 +97,7 @@ void GsRadiation::Changed() {
 }
 
 void GsRadiation::AssignTo(vcl::TPersistent* dest) const {
-    auto* other = dynamic_cast<GsRadiation*>(dest);
-    if (other == nullptr) {
-        TPersistent::AssignTo(dest);
-        return;
-    }
+    auto* other = vcl::CheckedCast<GsRadiation>(dest);
     TOuterGlowTextPainter* target = other->Painter();
     target->SetOpacity(GetOpacity());
     target->SetRadius(GetRadius());

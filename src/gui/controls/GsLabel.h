@@ -43,7 +43,8 @@ public:
     void Changed();
 
 protected:
-    // Copies the six settings into another GsRadiation's label.
+    // Copies the six settings into another GsRadiation's label; EInvalidCast for an object
+    // of another class.
     void AssignTo(vcl::TPersistent* dest) const override;
 
 private:

@@ -18,6 +18,27 @@ class EConvertError : public Exception {
     using Exception::Exception;
 };
 
+// A checked cast to a class the object does not belong to ("Invalid class typecast"):
+// a settings object asked to copy itself into an object of another class.
+class EInvalidCast : public Exception {
+public:
+    EInvalidCast() : Exception(InvalidCastMessage()) {}
+    using Exception::Exception;
+
+private:
+    static const char* InvalidCastMessage() { return "Invalid class typecast"; }
+};
+
+// The object as a T; EInvalidCast when it is one of another class (null stays null).
+template <typename T, typename U> T* CheckedCast(U* object) {
+    if (object == nullptr)
+        return nullptr;
+    T* result = dynamic_cast<T*>(object);
+    if (result == nullptr)
+        throw EInvalidCast();
+    return result;
+}
+
 // A file that cannot be opened ("Cannot open file %s").
 class EFOpenError : public Exception {
     using Exception::Exception;

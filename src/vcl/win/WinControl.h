@@ -133,6 +133,13 @@ protected:
     // Window styles for the visible and enabled state and the tab stop.
     DWORD StateStyle() const;
 
+    // Whether the mouse tracking also asks for WM_MOUSEHOVER while the mouse is in the
+    // window; asked each time the tracking is armed.
+    virtual bool WantsMouseHover() const { return false; }
+    // WM_MOUSEHOVER: the mouse rested on the window for a hover period (key flags and the
+    // client position unpacked). Afterwards the tracking asks for the next period.
+    virtual void MouseHover(TShiftState shift, int x, int y);
+
 private:
     friend class TControl;
 
@@ -143,6 +150,7 @@ private:
     void UpdateBoundsFromWindow();
     bool RouteMouseToChild(TMessage& message);
     void TrackMouse(TMessage& message);
+    void ArmMouseTracking();
     void MouseLeftWindow();
     void CreateChildHandles();
     // What the window's procedure calls: the current WindowProc.

@@ -3,16 +3,16 @@
 namespace vcl {
 
 void TWinControl::TrackMouse(TMessage& message) {
-    if (!IsMouseInside() && m_window.Get() != nullptr) {
-        TRACKMOUSEEVENT track = {};
-        track.cbSize = sizeof(track);
-        track.dwFlags = TME_LEAVE;
-        track.hwndTrack = m_window.Get();
-        track.dwHoverTime = HOVER_DEFAULT;
-        TrackMouseEvent(&track);
+    const TPoint point = Point(GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam));
+    // A window that holds the mouse capture hears of moves outside it too: those do not
+    // bring the mouse in (the tracking would report it gone at once, at every move).
+    const TRect client = GetClientRect();
+    const bool over = point.x >= client.Left && point.x < client.Right && point.y >= client.Top &&
+                      point.y < client.Bottom;
+    if (!IsMouseInside() && m_window.Get() != nullptr && over) {
+        ArmMouseTracking();
         SetMouseInside(true);
     }
-    const TPoint point = Point(GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam));
     TControl* under = ControlAtPos(point, true);
     if (under != m_mouseControl) {
         TControl* left = m_mouseControl;
@@ -23,6 +23,17 @@ void TWinControl::TrackMouse(TMessage& message) {
             under->SetMouseInside(true);
     }
 }
+
+void TWinControl::ArmMouseTracking() {
+    TRACKMOUSEEVENT track = {};
+    track.cbSize = sizeof(track);
+    track.dwFlags = TME_LEAVE | (WantsMouseHover() ? TME_HOVER : 0);
+    track.hwndTrack = m_window.Get();
+    track.dwHoverTime = HOVER_DEFAULT;
+    TrackMouseEvent(&track);
+}
+
+void TWinControl::MouseHover(TShiftState, int, int) {}
 
 void TWinControl::MouseLeftWindow() {
     if (m_mouseControl != nullptr) {

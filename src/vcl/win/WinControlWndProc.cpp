@@ -8,6 +8,19 @@ bool IsMouseMessage(UINT msg) {
     return msg >= WM_MOUSEFIRST && msg <= WM_MBUTTONDBLCLK;
 }
 
+// The mouse buttons held down as of the message being handled, as MK_* flags. Wine sends
+// WM_MOUSEHOVER without them, so the hover's own flags cannot be trusted for the buttons.
+WPARAM HeldMouseButtons() {
+    WPARAM keys = 0;
+    if (GetKeyState(VK_LBUTTON) < 0)
+        keys |= MK_LBUTTON;
+    if (GetKeyState(VK_RBUTTON) < 0)
+        keys |= MK_RBUTTON;
+    if (GetKeyState(VK_MBUTTON) < 0)
+        keys |= MK_MBUTTON;
+    return keys;
+}
+
 } // namespace
 
 void TWinControl::MainWndProc(TMessage& message) {
@@ -62,6 +75,13 @@ void TWinControl::Dispatch(TMessage& message) {
     case WM_KILLFOCUS:
         DefaultHandler(message);
         DoExit();
+        return;
+    case WM_MOUSEHOVER:
+        MouseHover(KeysToShiftState(message.WParam | HeldMouseButtons()),
+                   GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam));
+        // A hover report ends the hover tracking: ask for the next period.
+        if (IsMouseInside() && m_window.Get() != nullptr)
+            ArmMouseTracking();
         return;
     case WM_CAPTURECHANGED:
         if (reinterpret_cast<HWND>(message.LParam) != m_window.Get())
