@@ -1,0 +1,86 @@
+#pragma once
+// Drop shadows. A shadow is not drawn into its owner: it is a window of its own whose whole
+// face is a 32-bit picture with an alpha channel (a per-pixel layered window). It lies at its
+// owner's top-left corner, in front of it (an owned pop-up), lets every mouse action through
+// to whatever lies beneath, and never takes the activation or a place in the task bar or
+// the window switcher.
+//   TDropShadowForm   what every shadow has in common
+//   TShadowForm       the main window's, in the main window's layout size
+//   TWarnShadow       the warning dialog's
+//
+// A shadow is made hidden, its picture already on its window. The owner's code moves, shows
+// and hides it through the ordinary form properties:
+//
+//   ShadowForm = new gs::TShadowForm(Application, MainForm, layout, pictures);
+//   ... on every WM_MOVE of the main form:
+//   ShadowForm->SetBounds(Left, Top, ShadowForm->GetWidth(), ShadowForm->GetHeight());
+//
+// Where the system has no per-pixel layered windows a shadow never becomes visible.
+
+#include "gui/widget/LayeredFormMaker.h"
+#include "gui/widget/LayoutSize.h"
+#include "gui/widget/PictureSource.h"
+
+#include <string>
+
+namespace gs {
+
+class TDropShadowForm : public vcl::TForm {
+public:
+    ~TDropShadowForm() override;
+
+    const char* ClassName() const override { return "TDropShadowForm"; }
+
+    // The shadow's picture, the size of the whole window.
+    vcl::TImage* GetBackground() const { return m_background; }
+    const TPerPixelLayeredFormMaker& GetFormMaker() const { return m_formMaker; }
+
+    // Stays hidden where the system cannot show the picture as it is meant to be seen.
+    void SetVisible(bool visible) override;
+
+protected:
+    // The form as designed: its name (also its caption) and client size, and the size of
+    // its picture control before a picture is loaded.
+    struct Design {
+        const char* name;
+        int clientWidth;
+        int clientHeight;
+        int backgroundWidth;
+        int backgroundHeight;
+    };
+
+    TDropShadowForm(vcl::TComponent* owner, vcl::TForm* ownerForm);
+
+    // Builds the form as designed, loads the picture, premultiplies it, puts it on the
+    // window and places the window at the owner's top-left corner. Raises the loader's
+    // file-open error for a missing file. Called from the constructor of the final class,
+    // so that the window is made (and its class named) as that class.
+    void Build(const Design& design, const std::string& pictureFile, const PictureSource& pictures);
+
+    // An owned pop-up of the owner form that never takes the activation.
+    void CreateParams(vcl::TCreateParams& params) override;
+
+private:
+    vcl::TForm* m_ownerForm;
+    vcl::TImage* m_background = nullptr;
+    TPerPixelLayeredFormMaker m_formMaker;
+};
+
+class TShadowForm : public TDropShadowForm {
+public:
+    // The shadow of the main window (ownerForm) in its layout size.
+    TShadowForm(vcl::TComponent* owner, vcl::TForm* ownerForm, LayoutSize layout,
+                const PictureSource& pictures);
+
+    const char* ClassName() const override { return "TShadowForm"; }
+};
+
+class TWarnShadow : public TDropShadowForm {
+public:
+    // The shadow of the warning dialog (ownerForm).
+    TWarnShadow(vcl::TComponent* owner, vcl::TForm* ownerForm, const PictureSource& pictures);
+
+    const char* ClassName() const override { return "TWarnShadow"; }
+};
+
+} // namespace gs
