@@ -1,0 +1,24 @@
+#pragma once
+// The one door from the program to the shell's notification area. The tray icon makes
+// every shell call through ShellNotifyIcon, which is Shell_NotifyIconA unless a stand-in
+// has been installed: tests put one there to see each record byte by byte, or to play a
+// shell that refuses, forgets or restarts.
+
+#include <windows.h>
+// After <windows.h>: the lean build leaves the shell's declarations out of it.
+#include <shellapi.h>
+
+#include <functional>
+
+namespace gs {
+
+using ShellNotifyIconFunction = std::function<BOOL(DWORD message, NOTIFYICONDATAA* data)>;
+
+// Calls the shell (or the installed stand-in) and returns its answer.
+BOOL ShellNotifyIcon(DWORD message, NOTIFYICONDATAA* data);
+
+// Installs a stand-in for every following call; an empty one restores the shell.
+// Returns the one it replaced.
+ShellNotifyIconFunction SetShellNotifyIconFunction(ShellNotifyIconFunction function);
+
+} // namespace gs
