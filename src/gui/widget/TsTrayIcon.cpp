@@ -43,8 +43,8 @@ POINT CursorPosition() {
 } // namespace
 
 TsTrayIcon::TsTrayIcon(vcl::TComponent* owner, UINT id, UINT callbackMessage)
-    : TComponent(owner),
-      m_window(std::make_unique<vcl::UtilityWindow>(vcl::TWndMethod(this, &TsTrayIcon::WndProc))),
+    : TComponent(owner), m_window(std::make_unique<vcl::UtilityWindow>(
+                             vcl::TUtilityWndMethod(this, &TsTrayIcon::WndProc), this)),
       m_icon(m_window->Get(), id, callbackMessage), m_iconImage(std::make_unique<vcl::TIcon>()),
       m_taskbarCreated(RegisterWindowMessageA("TaskbarCreated")) {
     if (m_taskbarCreated != 0)
@@ -99,20 +99,23 @@ void TsTrayIcon::PopupAt(int x, int y) {
     m_popupMenu->Popup(x, y);
 }
 
-void TsTrayIcon::WndProc(vcl::TMessage& message) {
+bool TsTrayIcon::WndProc(vcl::TMessage& message) {
     if (message.Msg == WM_QUERYENDSESSION) {
         // Nothing here stands in the way of logging off or shutting down.
         message.Result = 1;
-        return;
+        return true;
     }
     if (message.Msg == m_taskbarCreated && m_taskbarCreated != 0) {
         m_icon.ShellRestarted();
-        return;
+        return true;
     }
     // Only the shell's notification carries a mouse action: the window is top-level and
     // also hears broadcasts, whose parameters could look like one.
-    if (message.Msg == m_icon.GetCallbackMessage())
+    if (message.Msg == m_icon.GetCallbackMessage()) {
         MouseNotification(static_cast<long long>(message.LParam));
+        return true;
+    }
+    return false;
 }
 
 void TsTrayIcon::MouseNotification(long long notification) {

@@ -86,8 +86,9 @@ public:
     virtual void SetRestoreTrigger(std::uint8_t code) { m_restoreTrigger = code; }
 
 protected:
-    // Every message of the hidden window.
-    virtual void WndProc(vcl::TMessage& message);
+    // Every message of the hidden window; true when it answered it, false to leave it to
+    // the default window procedure.
+    virtual bool WndProc(vcl::TMessage& message);
 
 private:
     void IconChanged(vcl::TObject* sender);
