@@ -94,6 +94,9 @@ private:
     void IconChanged(vcl::TObject* sender);
     void MouseNotification(long long notification);
 
+    // Set at the end of the constructor: the window's creation messages arrive while the
+    // members below are still being made, and must not reach them.
+    bool m_constructed = false;
     // Made first and destroyed first: no notification can reach a half-destroyed icon.
     std::unique_ptr<vcl::UtilityWindow> m_window;
     CsTrayIcon m_icon;
