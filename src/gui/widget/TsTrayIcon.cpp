@@ -51,6 +51,7 @@ TsTrayIcon::TsTrayIcon(vcl::TComponent* owner, UINT id, UINT callbackMessage)
         AcceptFromTheShell(m_window->Get(), m_taskbarCreated);
     m_iconImage->SetOnChange(vcl::TNotifyEvent(this, &TsTrayIcon::IconChanged));
     m_iconImage->Assign(vcl::Application->GetIcon());
+    m_constructed = true;
 }
 
 TsTrayIcon::~TsTrayIcon() {
@@ -100,6 +101,8 @@ void TsTrayIcon::PopupAt(int x, int y) {
 }
 
 bool TsTrayIcon::WndProc(vcl::TMessage& message) {
+    if (!m_constructed)
+        return false;
     if (message.Msg == WM_QUERYENDSESSION) {
         // Nothing here stands in the way of logging off or shutting down.
         message.Result = 1;
@@ -115,7 +118,6 @@ bool TsTrayIcon::WndProc(vcl::TMessage& message) {
         MouseNotification(static_cast<long long>(message.LParam));
         return true;
     }
-    // Everything else gets the default answer.
     return false;
 }
 

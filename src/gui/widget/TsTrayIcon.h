@@ -86,14 +86,17 @@ public:
     virtual void SetRestoreTrigger(std::uint8_t code) { m_restoreTrigger = code; }
 
 protected:
-    // Every message of the hidden window: true for those it answers itself, false for the
-    // default window procedure's answer.
+    // Every message of the hidden window; true when it answered it, false to leave it to
+    // the default window procedure.
     virtual bool WndProc(vcl::TMessage& message);
 
 private:
     void IconChanged(vcl::TObject* sender);
     void MouseNotification(long long notification);
 
+    // Set at the end of the constructor: the window's creation messages arrive while the
+    // members below are still being made, and must not reach them.
+    bool m_constructed = false;
     // Made first and destroyed first: no notification can reach a half-destroyed icon.
     std::unique_ptr<vcl::UtilityWindow> m_window;
     CsTrayIcon m_icon;

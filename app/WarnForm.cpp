@@ -1,0 +1,104 @@
+#include "app/WarnForm.h"
+
+#include "app/ViewBuilder.h"
+#include "vcl/win/Screen.h"
+
+namespace {
+
+constexpr vcl::TColor Rgb(int r, int g, int b) {
+    return (vcl::RGB)(r, g, b);
+}
+
+constexpr vcl::TColor kTitleColor = Rgb(241, 43, 40);
+constexpr vcl::TColor kMessageColor = Rgb(205, 205, 205);
+constexpr vcl::TModalResult kClosed = 1;
+
+} // namespace
+
+TWarnForm::TWarnForm(vcl::TComponent* owner, const gs::PictureSource& pictures) : TForm(owner) {
+    // The form as designed; the form maker fits it to its background when it attaches, so
+    // the design size never shows.
+    SetName("WarnForm");
+    SetCaption("WarnForm");
+    SetBorderStyle(vcl::bsNone);
+    SetScaled(false);
+    SetClientWidth(467);
+    SetClientHeight(247);
+    SetOnShow(vcl::TNotifyEvent(this, &TWarnForm::FormShow));
+    m_background = new vcl::TImage(this);
+    m_background->SetName("Background");
+    m_background->SetParent(this);
+    m_background->SetBounds(0, 0, 414, 192);
+    m_background->SetAutoSize(true);
+    m_background->GetPicture()->GetBitmap()->LoadFromResourceName(GetModuleHandleA(nullptr),
+                                                                  "BG_WARNING");
+
+    m_formMaker.Attach(m_background);
+    CreateControls(pictures);
+}
+
+TWarnForm::~TWarnForm() = default;
+
+vcl::TLabel* TWarnForm::CreateLabel(vcl::TColor color, int left, int top) {
+    auto* label = new vcl::TLabel(this);
+    label->SetParent(this);
+    label->GetFont()->SetName("Arial");
+    label->GetFont()->SetColor(color);
+    label->GetFont()->SetHeight(-12);
+    label->SetTransparent(true);
+    label->SetLeft(left);
+    label->SetTop(top);
+    return label;
+}
+
+void TWarnForm::CreateControls(const gs::PictureSource& pictures) {
+    m_titleLabel = CreateLabel(kTitleColor, 155, 20);
+    m_titleLabel->SetCaption("Warning :");
+    m_titleLabel->GetFont()->SetStyle(m_titleLabel->GetFont()->GetStyle().Include(vcl::fsBold));
+    m_titleLabel->SetAutoSize(true);
+
+    m_messageLabel = CreateLabel(kMessageColor, 155, 52);
+    m_messageLabel->SetAutoSize(false);
+    m_messageLabel->SetWordWrap(true);
+    m_messageLabel->SetHeight(200);
+    m_messageLabel->SetWidth(230);
+
+    m_picture = new gs::GsImage(this);
+    m_picture->SetParent(this);
+    pictures.Load("warning_pic01.png", *m_picture->GetPicture()->GetBitmap());
+    m_picture->SetAutoSize(true);
+    m_picture->SetAlphaChannel(true);
+    m_picture->SetLeft(20);
+    m_picture->SetTop(20);
+
+    vcl::TBitmap* background = m_background->GetPicture()->GetBitmap();
+    m_okButton =
+        CreateButton(this, pictures, 150, 140,
+                     {"button01_n.png", "button01_d.png", "button01_o.png", "button01_un.png"},
+                     "Ok", "Ok", background);
+    m_okButton->SetModalResult(kClosed);
+    m_closeButton =
+        CreateButton(this, pictures, 365, 15, {"close_n.png", "close_d.png", "close_o.png", ""},
+                     nullptr, "Close", background);
+    m_closeButton->SetModalResult(kClosed);
+}
+
+vcl::TModalResult TWarnForm::ShowWarning(const std::string& text) {
+    m_messageLabel->SetCaption(text);
+    return ShowModal();
+}
+
+void TWarnForm::FormShow(vcl::TObject*) {
+    SetLeft((vcl::Screen->GetWidth() - GetWidth()) / 2);
+    SetTop((vcl::Screen->GetHeight() - GetHeight()) / 2);
+    if (m_shadow != nullptr)
+        m_shadow->SetVisible(true);
+}
+
+void TWarnForm::Dispatch(vcl::TMessage& message) {
+    if (message.Msg == WM_MOVE && m_shadow != nullptr) {
+        m_shadow->SetLeft(GetLeft());
+        m_shadow->SetTop(GetTop());
+    }
+    TForm::Dispatch(message);
+}

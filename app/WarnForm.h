@@ -1,0 +1,67 @@
+#pragma once
+// TWarnForm: the program's only dialog, a skinned borderless modal box with a red title,
+// a warning picture, a word-wrapped message, an Ok button and a close button. Either
+// button closes it with result 1. Its drop shadow is a form of its own that the dialog
+// shows when it is shown and keeps at its top-left corner while it moves.
+//
+//   WarnForm = new TWarnForm(Application, pictures);
+//   WarnShadow = new gs::TWarnShadow(Application, WarnForm, pictures);
+//   WarnForm->SetShadow(WarnShadow);
+//   ...
+//   WarnForm->ShowWarning("The utility can not run because ...");
+
+#include "gui/controls/GsButton.h"
+#include "gui/controls/GsImage.h"
+#include "gui/widget/LayeredFormMaker.h"
+#include "gui/widget/PictureSource.h"
+#include "vcl/win/Form.h"
+#include "vcl/win/Image.h"
+#include "vcl/win/Label.h"
+
+#include <string>
+
+class TWarnForm : public vcl::TForm {
+public:
+    // Builds the dialog as designed, with its background from the executable's bitmap
+    // resource BG_WARNING, shapes it from that picture and makes its controls. Raises the
+    // loader's file-open error for a missing picture file.
+    TWarnForm(vcl::TComponent* owner, const gs::PictureSource& pictures);
+    ~TWarnForm() override;
+
+    const char* ClassName() const override { return "TWarnForm"; }
+
+    // The shadow that follows the dialog (not owned; null: none). The program sets it once
+    // both forms exist.
+    void SetShadow(vcl::TForm* shadow) { m_shadow = shadow; }
+    vcl::TForm* GetShadow() const { return m_shadow; }
+
+    // Shows the text and the dialog modally; returns when the dialog closes, with its
+    // modal result (1 from either button).
+    vcl::TModalResult ShowWarning(const std::string& text);
+
+    vcl::TImage* GetBackground() const { return m_background; }
+    const gs::TLayeredFormMaker& GetFormMaker() const { return m_formMaker; }
+    gs::GsButton* GetOkButton() const { return m_okButton; }
+    gs::GsButton* GetCloseButton() const { return m_closeButton; }
+    gs::GsImage* GetPicture() const { return m_picture; }
+    vcl::TLabel* GetTitleLabel() const { return m_titleLabel; }
+    vcl::TLabel* GetMessageLabel() const { return m_messageLabel; }
+
+protected:
+    void Dispatch(vcl::TMessage& message) override;
+
+private:
+    void CreateControls(const gs::PictureSource& pictures);
+    vcl::TLabel* CreateLabel(vcl::TColor color, int left, int top);
+    // The show event: centres the dialog on the screen and shows the shadow.
+    void FormShow(vcl::TObject* sender);
+
+    vcl::TImage* m_background = nullptr;
+    vcl::TForm* m_shadow = nullptr;
+    gs::TLayeredFormMaker m_formMaker;
+    gs::GsButton* m_okButton = nullptr;
+    gs::GsButton* m_closeButton = nullptr;
+    gs::GsImage* m_picture = nullptr;
+    vcl::TLabel* m_titleLabel = nullptr;
+    vcl::TLabel* m_messageLabel = nullptr;
+};
