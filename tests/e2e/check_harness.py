@@ -153,7 +153,12 @@ def case_board_files_and_trace_lines(c, scratch):
     program = Program.start(c.rig, c.probe, board=board)
     expect("exit code", program.wait(), 0)
     raws = [45, 47, 44, 46, 48, 43, 45, 46]
-    expect("trace", program.trace_lines(),
+    trace = program.trace_lines()
+    # A program on a simulated board names its board file first.
+    if not (trace and trace[0].startswith("~~~K.Velta Simulated board: ")
+            and trace[0].endswith("16-phases.board\r\n")):
+        raise AssertionError(f"trace: {trace}")
+    expect("trace", trace[1:],
            [f"~~~K.Velta Temp:{r}\r\n" for r in raws] + ["~~~K.Velta Total:364 Count:8 Avg:45\r\n"])
     expect("errors", program.errors(), [])
     if "phases: 16\n" not in program.output():
