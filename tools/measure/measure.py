@@ -18,9 +18,7 @@ there; this script reads the Linux side of the same processes from /proc.
 
 docs/PERFORMANCE.md says what each row means and which figures Wine cannot give.
 
-A program is one of the presets (gallery: the class library's gallery window; polling: the
-rig's polling stand-in, which behaves from outside as the program's hidden-cost rows
-expect; kvelta: the program) or "custom", described by the options
+A program is one of the presets (gallery, kvelta) or "custom", described by the options
 --exe, --arg, --env, --board, --window, --probe, --colour, --hide, --show, --app-class
 and --label. The board file given with --board is copied first and the program gets the
 copy as KVELTA_BOARD, since the simulator writes the program's item writes back into it.
@@ -78,12 +76,6 @@ def presets(build):
         "gallery": Program(
             "gallery (stand-in)", os.path.join(build, "tools", "gallery", "kvelta-gallery.exe"),
             "TGalleryForm:K.Velta gallery"),
-        "polling": Program(
-            "polling stand-in", os.path.join(build, "tools", "measure",
-                                             "kvelta-polling-stand-in.exe"),
-            "TPollingStandIn:K.Velta polling stand-in",
-            board=os.path.join(ROOT, "boards", "16-phases.board"), hide=KVELTA_HIDE,
-            show=KVELTA_SHOW, expect_polls=True),
         "kvelta": Program(
             "kvelta", os.path.join(build, "app", "kvelta.exe"), "TMainForm:K.Velta",
             board=os.path.join(ROOT, "boards", "16-phases.board"), hide=KVELTA_HIDE,
@@ -97,27 +89,17 @@ def windows_path(path):
 
 
 class Rig:
-    """The Wine rig plus the helper, with a scratch folder for output files.
+    """The Wine rig plus the helper, with a scratch folder for output files."""
 
-    Without an environment it makes its own Wine rig; given one (a test already running in
-    the suite runner's rig), it works in that.
-    """
-
-    def __init__(self, build, env=None):
+    def __init__(self, build):
         self.build = build
         self.helper = os.path.join(build, "tools", "measure", "kvelta-measure.exe")
-        self.wine = None
-        if env is None:
-            self.wine = WineRig(build)
-            env = self.wine.env
-        self.env = env
-        self.prefix = env["WINEPREFIX"]
+        self.wine = WineRig(build)
         self.scratch = tempfile.mkdtemp(prefix="kvelta-measure-")
         self.count = 0
 
     def close(self):
-        if self.wine is not None:
-            self.wine.close()
+        self.wine.close()
         shutil.rmtree(self.scratch, ignore_errors=True)
 
     def helper_run(self, args, stderr_path=None):
@@ -130,7 +112,7 @@ class Rig:
         out_path = os.path.join(self.scratch, f"helper-{self.count}.out")
         err_path = stderr_path or os.path.join(self.scratch, f"helper-{self.count}.err")
         with open(out_path, "wb") as out, open(err_path, "ab") as err:
-            code = subprocess.run([WINE, self.helper] + args, env=self.env,
+            code = subprocess.run([WINE, self.helper] + args, env=self.wine.env,
                                   stdin=subprocess.DEVNULL, stdout=out, stderr=err,
                                   timeout=HELPER_TIMEOUT_SECONDS).returncode
         values = {}
@@ -284,7 +266,7 @@ FIGURES = [
 def measure_round(rig, program, settle):
     pid, visible, painted = rig.launch(program)
     try:
-        upid = unix_pid(program, rig.prefix)
+        upid = unix_pid(program, rig.wine.prefix)
         time.sleep(settle)
         values = rig.sample(pid)
         figures = {"painted_ms": painted, "visible_ms": visible}
@@ -310,7 +292,7 @@ def measure_hidden_cost(rig, program, seconds, settle):
     pid, _, _ = rig.launch(program, ["WINEDEBUG=-all,+debugstr"], stderr_path=trace)
     result = {}
     try:
-        upid = unix_pid(program, rig.prefix)
+        upid = unix_pid(program, rig.wine.prefix)
         if upid is None:
             raise RuntimeError(f"{program.label}: its Linux process was not found")
         time.sleep(settle)
@@ -336,7 +318,7 @@ def run_soak(rig, polls):
     out = os.path.join(rig.scratch, "soak.out")
     with open(out, "wb") as f:
         code = subprocess.run([WINE, exe, "--gtest_filter=Soak.PollsLeaveMemoryAndHandlesFlat", "--polls", str(polls)],
-                              env=rig.env, stdin=subprocess.DEVNULL, stdout=f,
+                              env=rig.wine.env, stdin=subprocess.DEVNULL, stdout=f,
                               stderr=subprocess.STDOUT, timeout=3600).returncode
     with open(out, encoding="utf-8", errors="replace") as f:
         text = f.read()
@@ -434,7 +416,7 @@ def parse_args():
     parser.add_argument("--soak", type=int, default=10000, metavar="POLLS",
                         help="polls of the soak; 0 skips it")
     parser.add_argument("--program", action="append", metavar="NAME",
-                        help="gallery, polling, kvelta or custom (repeatable; default gallery)")
+                        help="gallery, kvelta or custom (repeatable; default gallery)")
     custom = parser.add_argument_group("the custom program")
     custom.add_argument("--label", default="program")
     custom.add_argument("--exe")
@@ -474,7 +456,7 @@ def main():
     started = time.time()
     rig = Rig(build)
     print(f"wine rig ready in {time.time() - started:.1f} s "
-          f"(display {rig.env.get('DISPLAY')})", flush=True)
+          f"(display {rig.wine.env.get('DISPLAY')})", flush=True)
     rounds = {p.label: [] for p in programs}
     hidden = {}
     soak = None
