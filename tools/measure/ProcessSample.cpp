@@ -44,6 +44,8 @@ using NtQuerySystemInformationFn = LONG(WINAPI*)(int informationClass, void* inf
 constexpr int kSystemExtendedHandleInformation = 64;
 constexpr LONG kInfoLengthMismatch = static_cast<LONG>(0xC0000004);
 
+#ifdef _WIN64
+// Only the 64-bit table walk below needs it.
 const void* ProcessEnvironmentBlock(HANDLE process) {
     const auto query = rtl::LookupSystemFunction<NtQueryInformationProcessFn>(
         "ntdll", "NtQueryInformationProcess");
@@ -55,6 +57,7 @@ const void* ProcessEnvironmentBlock(HANDLE process) {
         return nullptr;
     return information.peb;
 }
+#endif
 
 struct WindowTally {
     DWORD processId;
