@@ -36,11 +36,24 @@ class TraceLines(unittest.TestCase):
 
 
 class LinuxSide(unittest.TestCase):
-    def test_wakeups_count_each_time_a_thread_slept(self):
-        before = measure.wakeups(os.getpid())
+    def test_thread_switches_count_each_time_a_thread_blocked(self):
+        before = measure.thread_switches(os.getpid())
         for _ in range(20):
             time.sleep(0.002)
-        self.assertGreaterEqual(measure.wakeups(os.getpid()) - before, 20)
+        self.assertGreaterEqual(measure.thread_switches(os.getpid()) - before, 20)
+
+    def test_a_wake_up_is_a_rise_after_a_quiet_step(self):
+        cases = [
+            ([], 0),
+            ([5], 0),
+            ([5, 5, 5, 5], 0),
+            ([5, 9], 1),
+            ([5, 9, 14, 20], 1),          # one long burst of work
+            ([5, 9, 9, 12, 12, 12, 13], 3),
+            ([5, 5, 6, 6, 7, 7, 8], 3),   # a timer every other step
+        ]
+        for readings, bursts in cases:
+            self.assertEqual(measure.count_bursts(readings), bursts, readings)
 
     def test_unique_set_size_is_known_for_a_live_process(self):
         self.assertGreater(measure.unique_set_size(os.getpid()), 1 << 20)

@@ -2,17 +2,17 @@
 """Measures what a running program costs under Wine, beside the yardstick, and prints a table.
 
 Every program runs in one throw-away Wine prefix on one private Xvfb display (the suite
-runner's rig, tools/run_suites.py), one program at a time, the yardstick first in every
-round. The helper kvelta-measure.exe starts each program inside Wine and watches it from
-there; this script reads the Linux side of the same processes from /proc.
+runner's rig, tools/run_suites.py), one program at a time, each round starting with
+another one. The helper kvelta-measure.exe starts each program inside Wine and watches it
+from there; this script reads the Linux side of the same processes from /proc.
 
 - start-up: from just before CreateProcess to the main window painted on the screen (the
   helper reads the window's pixel back through the display), median over the rounds;
 - memory and handles: read by the helper a few seconds after start-up, median over the
   rounds;
 - hidden cost: one more start with the debugger channel on (WINEDEBUG=-all,+debugstr), the
-  main window hidden for a while and then shown for as long: the program's trace lines and
-  the times its threads went to sleep and were woken (voluntary context switches) in each;
+  main window hidden for a while and then shown for as long: the program's trace lines,
+  the times it woke from idle and the times its threads blocked, in each;
 - steadiness: the soak (tests/soak, "--polls N"), its readings every thousand polls and
   the growth judge's verdict.
 
@@ -204,9 +204,9 @@ def unix_pid(program, prefix, timeout=20):
     return None
 
 
-def wakeups(upid):
+def thread_switches(upid):
     """Voluntary context switches of all the process's threads: each is one time a thread
-    went to sleep and was woken again."""
+    blocked (on a timer, a message, or a round trip to the Wine server) and went on again."""
     total = 0
     for task in os.listdir(f"/proc/{upid}/task"):
         try:
@@ -217,6 +217,32 @@ def wakeups(upid):
         except OSError:
             continue
     return total
+
+
+def count_bursts(readings):
+    """How many times a series of switch counts, read at a steady pace, rose after a step
+    in which it had not: the times the process woke from idle."""
+    bursts = 0
+    idle = True
+    for before, after in zip(readings, readings[1:]):
+        active = after > before
+        if active and idle:
+            bursts += 1
+        idle = not active
+    return bursts
+
+
+WATCH_STEP_SECONDS = 0.05
+
+
+def watch(upid, seconds):
+    """(thread switches, wake-ups from idle) over the given time, read every 50 ms."""
+    readings = [thread_switches(upid)]
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        time.sleep(WATCH_STEP_SECONDS)
+        readings.append(thread_switches(upid))
+    return readings[-1] - readings[0], count_bursts(readings)
 
 
 def unique_set_size(upid):
@@ -301,12 +327,10 @@ def measure_hidden_cost(rig, program, seconds, settle):
             # The command itself woke the program; count from when it has settled.
             time.sleep(1.0)
             lines0, polls0 = trace_counts(trace)
-            wake0 = wakeups(upid)
-            time.sleep(seconds)
+            switches, wakeups = watch(upid, seconds)
             lines1, polls1 = trace_counts(trace)
-            wake1 = wakeups(upid)
             result[state] = {"lines": lines1 - lines0, "polls": polls1 - polls0,
-                             "wakeups": wake1 - wake0}
+                             "wakeups": wakeups, "switches": switches}
     finally:
         rig.end(pid)
         time.sleep(0.5)
@@ -317,8 +341,9 @@ def run_soak(rig, polls):
     exe = os.path.join(rig.build, "tests", "soak", "soak_tests.exe")
     out = os.path.join(rig.scratch, "soak.out")
     with open(out, "wb") as f:
-        code = subprocess.run([WINE, exe, "--gtest_filter=Soak.PollsLeaveMemoryAndHandlesFlat", "--polls", str(polls)],
-                              env=rig.wine.env, stdin=subprocess.DEVNULL, stdout=f,
+        command = [WINE, exe, "--gtest_filter=Soak.PollsLeaveMemoryAndHandlesFlat",
+                   "--polls", str(polls)]
+        code = subprocess.run(command, env=rig.wine.env, stdin=subprocess.DEVNULL, stdout=f,
                               stderr=subprocess.STDOUT, timeout=3600).returncode
     with open(out, encoding="utf-8", errors="replace") as f:
         text = f.read()
@@ -353,7 +378,7 @@ def median(values):
 
 def print_table(programs, rounds, hidden, seconds, soak, args):
     names = [p.label for p in programs]
-    width = max(38, max(len(f[1]) for f in FIGURES) + 2)
+    width = max(len(f[1]) for f in FIGURES) + 8
     columns = [max(24, len(n) + 2) for n in names]
 
     def row(label, cells):
@@ -380,7 +405,8 @@ def print_table(programs, rounds, hidden, seconds, soak, args):
     if hidden:
         for state in ("hidden", "shown"):
             for key, label in (("lines", "trace lines"), ("polls", "polls (Total lines)"),
-                               ("wakeups", "wake-ups (voluntary switches)")):
+                               ("wakeups", "wake-ups from idle"),
+                               ("switches", "thread switches")):
                 cells = []
                 for p in programs:
                     h = hidden.get(p.label)
@@ -390,6 +416,8 @@ def print_table(programs, rounds, hidden, seconds, soak, args):
     sources = {r.get("gdi_source") for p in programs for r in rounds[p.label]}
     print(f"GDI objects read from: {', '.join(sorted(s for s in sources if s))}; "
           "user objects: windows of the process (see docs/PERFORMANCE.md).")
+    print(f"Load average of the machine: {args.load_before:.1f} at the start, "
+          f"{os.getloadavg()[0]:.1f} at the end.")
     for p in programs:
         if p.expect_polls:
             print(f"{p.label}: expected hidden 0 polls, shown {seconds / 3:.0f} polls "
@@ -453,6 +481,7 @@ def main():
         if not os.path.exists(p.exe):
             sys.exit(f"measure: {p.label}: {p.exe} does not exist (build it first)")
 
+    args.load_before = os.getloadavg()[0]
     started = time.time()
     rig = Rig(build)
     print(f"wine rig ready in {time.time() - started:.1f} s "
@@ -463,7 +492,9 @@ def main():
     failures = []
     try:
         for n in range(args.rounds):
-            for p in programs:
+            # Each round starts with another program, so that none always pays for coming
+            # first after a pause.
+            for p in programs[n % len(programs):] + programs[:n % len(programs)]:
                 try:
                     figures = measure_round(rig, p, args.settle)
                     rounds[p.label].append(figures)
