@@ -8,6 +8,8 @@
 #include "vcl/win/Handles.h"
 #include "vcl/win/WinControl.h"
 
+#include "ProcessSample.h"
+
 #include <windows.h>
 
 #include <array>
@@ -82,40 +84,12 @@ inline int ThreadWindowCount() {
 }
 
 // GDI objects of this process: the system's count where it keeps one, else the entries of
-// this process in the GDI handle table that the process can read.
+// this process in the GDI handle table (the measuring rig's count, tools/measure).
 inline int GdiObjectCount() {
     const DWORD counted = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
     if (counted != 0)
         return static_cast<int>(counted);
-#ifdef _WIN64
-    struct Entry {
-        unsigned long long object;
-        unsigned short processId;
-        unsigned short count;
-        unsigned short unique;
-        unsigned char type;
-        unsigned char flags;
-        unsigned long long user;
-    };
-    static_assert(sizeof(Entry) == 24, "GDI handle table entry");
-    // The table's address sits in the process environment block (offset 0xF8 on x64).
-    const unsigned char* peb = nullptr;
-    asm("movq %%gs:0x60, %0" : "=r"(peb));
-    const auto* table = *reinterpret_cast<const Entry* const*>(peb + 0xF8);
-    if (table == nullptr)
-        return -1;
-    const unsigned short self = static_cast<unsigned short>(GetCurrentProcessId() & 0xFFFF);
-    // Wine's table is the process's own and leaves the owner 0, as the system's stock
-    // objects have it; stock objects never come or go.
-    int count = 0;
-    for (int i = 0; i < 0x10000; ++i) {
-        if (table[i].type != 0 && (table[i].processId == self || table[i].processId == 0))
-            ++count;
-    }
-    return count;
-#else
-    return -1;
-#endif
+    return static_cast<int>(measure::GdiHandleTableCount(GetCurrentProcess()));
 }
 
 // Everything the class library and the system hold for this process.

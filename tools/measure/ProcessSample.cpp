@@ -11,19 +11,6 @@ namespace measure {
 
 namespace {
 
-// The start of PROCESS_BASIC_INFORMATION, as NtQueryInformationProcess fills it.
-struct BasicInformation {
-    LONG_PTR exitStatus;
-    const void* peb;
-    ULONG_PTR affinityMask;
-    LONG_PTR basePriority;
-    ULONG_PTR processId;
-    ULONG_PTR parentProcessId;
-};
-using NtQueryInformationProcessFn = LONG(WINAPI*)(HANDLE process, int informationClass,
-                                                  void* information, ULONG length, ULONG* returned);
-constexpr int kProcessBasicInformation = 0;
-
 // The head and the entries of SYSTEM_HANDLE_INFORMATION_EX.
 struct HandleListHead {
     ULONG_PTR count;
@@ -44,8 +31,21 @@ using NtQuerySystemInformationFn = LONG(WINAPI*)(int informationClass, void* inf
 constexpr int kSystemExtendedHandleInformation = 64;
 constexpr LONG kInfoLengthMismatch = static_cast<LONG>(0xC0000004);
 
+// Only the 64-bit count of GDI objects reads the process environment block.
 #ifdef _WIN64
-// Only the 64-bit table walk below needs it.
+// The start of PROCESS_BASIC_INFORMATION, as NtQueryInformationProcess fills it.
+struct BasicInformation {
+    LONG_PTR exitStatus;
+    const void* peb;
+    ULONG_PTR affinityMask;
+    LONG_PTR basePriority;
+    ULONG_PTR processId;
+    ULONG_PTR parentProcessId;
+};
+using NtQueryInformationProcessFn = LONG(WINAPI*)(HANDLE process, int informationClass,
+                                                  void* information, ULONG length, ULONG* returned);
+constexpr int kProcessBasicInformation = 0;
+
 const void* ProcessEnvironmentBlock(HANDLE process) {
     const auto query = rtl::LookupSystemFunction<NtQueryInformationProcessFn>(
         "ntdll", "NtQueryInformationProcess");

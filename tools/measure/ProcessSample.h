@@ -10,7 +10,8 @@
 // counters are missing or mean something else (docs/PERFORMANCE.md):
 //   private bytes    PROCESS_MEMORY_COUNTERS_EX::PrivateUsage, the committed private memory;
 //                    Wine 8 leaves it 0, and then PagefileUsage, which Windows defines as
-//                    the same figure and Wine fills from its own reckoning.
+//                    the same figure; Wine fills it from resident memory (it rises when
+//                    pages are touched, not when they are committed).
 //   working set      WorkingSetSize. Under Wine the Linux process's VmRSS, which counts
 //                    Wine's and the X libraries' mapped code in full.
 //   private commit   the committed private regions of the process's Windows address
