@@ -12,9 +12,9 @@ namespace soak {
 namespace {
 
 // How far memory may rise above the first reading without counting as growth. The heap is
-// counted to the byte and stays exactly flat over 10 000 polls of the stand-in; the little
-// room left is for the system's own blocks on the process heap. A leak of one block per
-// poll shows within a thousand polls. Private bytes and private commit move by whole pages
+// counted to the byte and stays exactly flat over 10 000 polls of the polling cycle; the
+// little room left is for the system's own blocks on the process heap. A leak of one block
+// per poll shows within a thousand polls. Private bytes and private commit move by whole pages
 // and regions as the heap and Wine's own caches settle.
 constexpr std::int64_t kHeapAllowance = 4 * 1024;
 constexpr std::int64_t kMemoryAllowance = 1024 * 1024;

@@ -1,11 +1,11 @@
 // The soak: thousands of polls in one process leave memory and handle counts flat after
-// the first thousand, and a poll that keeps something is caught. The count is 2000 in the
+// the first thousand, and a poll that keeps something is caught. The count is 3000 in the
 // test run; the full soak is
 //   soak_tests --polls 10000
 // (scripts/measure.sh runs it and puts its verdict in the table).
 
 #include "Soak.h"
-#include "StandInPoll.h"
+#include "ProgramPoll.h"
 
 #include "support/TestArguments.h"
 
@@ -23,7 +23,7 @@ namespace {
 constexpr int kInterval = 1000;
 
 int PollCount() {
-    return std::atoi(testsupport::ArgumentValue("--polls", "2000").c_str());
+    return std::atoi(testsupport::ArgumentValue("--polls", "3000").c_str());
 }
 
 } // namespace
@@ -32,20 +32,17 @@ TEST(Soak, PollsLeaveMemoryAndHandlesFlat) {
     const int polls = PollCount();
     ASSERT_GE(polls, 2 * kInterval) << "growth needs two readings to show";
 
-    soak::StandInPoll standIn;
-    ASSERT_EQ(standIn.GetPhaseCount(), 16);
-    // The one place that says what a poll is. Once the polling cycle exists, this becomes
-    // the program's own cycle over a simulated board: its DirectorImp::Poll() with the
-    // KelvixBar list on the main form, built as the view assembly builds it.
-    const auto poll = [&standIn] { standIn.Poll(); };
+    soak::ProgramPoll program;
+    ASSERT_EQ(program.GetPhaseCount(), 16);
+    const auto poll = [&program] { program.Poll(); };
 
     const soak::SoakRecord record = soak::RunSoak(polls, kInterval, poll);
     std::printf("%s", soak::FormatRecord(record).c_str());
-    std::printf("bar pictures composed: %lld\n", standIn.GetRedraws());
+    std::printf("bar pictures composed: %lld\n", program.GetRedraws());
     std::fflush(stdout);
 
     // Readings that move: the bars were composed again and again, not once.
-    EXPECT_GT(standIn.GetRedraws(), polls);
+    EXPECT_GT(program.GetRedraws(), polls);
     for (const measure::Series& s : record.series) {
         ASSERT_EQ(s.readings.size(), static_cast<std::size_t>(polls / kInterval)) << s.name;
         EXPECT_NE(s.readings.front(), measure::kUnknown) << s.name;

@@ -8,7 +8,7 @@
 #include "vcl/win/Handles.h"
 #include "vcl/win/WinControl.h"
 
-#include "ProcessSample.h"
+#include "tools/measure/ProcessSample.h"
 
 #include <windows.h>
 
