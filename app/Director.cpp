@@ -1,0 +1,28 @@
+#include "app/Director.h"
+
+#include "app/DirectorImp.h"
+
+Director::Director(TMainForm* form, const ControllerSetup& setup)
+    : m_impl(std::make_unique<DirectorImp>(form, setup)) {}
+
+Director::~Director() = default;
+
+void Director::Initialize() {
+    m_impl->Initialize();
+}
+
+void Director::Poll() {
+    m_impl->Poll();
+}
+
+void Director::ShowMainWindow() {
+    m_impl->ShowMainWindow();
+}
+
+void Director::HideMainWindow() {
+    m_impl->HideMainWindow();
+}
+
+void Director::OnResume() {
+    m_impl->OnResume();
+}

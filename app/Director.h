@@ -1,0 +1,35 @@
+#pragma once
+// Director: the controller the main form forwards to once the firmware reports the feature
+// enabled. A thin front over DirectorImp, which does the work.
+
+#include "app/ControllerSetup.h"
+
+#include <memory>
+
+class DirectorImp;
+class TMainForm;
+
+class Director {
+public:
+    // The controller of this main form (not owned), over what the program entry chose.
+    Director(TMainForm* form, const ControllerSetup& setup);
+    ~Director();
+    Director(const Director&) = delete;
+    Director& operator=(const Director&) = delete;
+
+    // Builds the view, applies the stored mode and shows the first readings. Once.
+    void Initialize();
+    // One polling tick.
+    void Poll();
+    // Shows the main window and brings it to the front.
+    void ShowMainWindow();
+    // Hides the main window; the program goes on in the notification area.
+    void HideMainWindow();
+    // After a resume from sleep: the stored mode again, and fresh readings at once.
+    void OnResume();
+
+    DirectorImp& GetImp() { return *m_impl; }
+
+private:
+    std::unique_ptr<DirectorImp> m_impl;
+};

@@ -1,0 +1,63 @@
+#pragma once
+// DirectorImp: the controller's work. It builds the main window's view once (the view
+// assembly, in ViewAssembly.cpp), polls the firmware into the bars, switches the phase
+// mode, shows and hides the main window, and answers every control's event.
+//
+//   Initialize, CreateBars                  the view assembly
+//   Poll, PhaseToBarSlot                    the polling cycle over m_bars
+//   SetPhaseMode                            the captions, the firmware, the setting, the radio
+//   ShowMainWindow, HideMainWindow, OnResume
+//   On...                                   the handlers the view assembly connects
+
+#include "app/ControllerSetup.h"
+#include "app/KelvixBar.h"
+#include "gui/widget/LayeredFormMaker.h"
+#include "vcl/core/Object.h"
+
+#include <memory>
+#include <vector>
+
+class TMainForm;
+
+// Phase modes as the firmware and the settings hold them: 1 is "Surgent Phase Performance
+// Mode"; any other value, 0 in practice, is "Power Saving Mode" and is applied unchanged.
+constexpr int PhaseModePerformance = 1;
+constexpr int PhaseModePowerSaving = 0;
+
+class DirectorImp {
+public:
+    DirectorImp(TMainForm* form, const ControllerSetup& setup);
+    ~DirectorImp();
+    DirectorImp(const DirectorImp&) = delete;
+    DirectorImp& operator=(const DirectorImp&) = delete;
+
+    void Initialize();
+    void Poll();
+    int PhaseToBarSlot(int phase) const;
+
+    void SetPhaseMode(int mode);
+    void ShowMainWindow();
+    void HideMainWindow();
+    void OnResume();
+
+    void OnCloseButtonClick(vcl::TObject* sender);
+    void OnTrayClick(vcl::TObject* sender);
+    void OnRunAtStartupClick(vcl::TObject* sender);
+    void OnExitClick(vcl::TObject* sender);
+    void OnMainFormShow(vcl::TObject* sender);
+    void OnMainFormHide(vcl::TObject* sender);
+    void OnModeRadioClick(vcl::TObject* sender);
+    void OnModeLabelClick(vcl::TObject* sender);
+
+    const std::vector<std::unique_ptr<KelvixBar>>& GetBars() const { return m_bars; }
+
+private:
+    void CreateBars();
+
+    TMainForm* m_form;
+    ControllerSetup m_setup;
+    // Shapes the main window from its background; attached by the view assembly.
+    std::unique_ptr<gs::TLayeredFormMaker> m_formMaker;
+    // Slot 0 is the leftmost bar. The bars' image and label belong to the main form.
+    std::vector<std::unique_ptr<KelvixBar>> m_bars;
+};

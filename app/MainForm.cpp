@@ -1,0 +1,208 @@
+#include "app/MainForm.h"
+
+#include "app/Director.h"
+#include "app/Forms.h"
+#include "app/MessageFilter.h"
+#include "app/StartDecisions.h"
+#include "app/WindowCommand.h"
+#include "vcl/win/Application.h"
+
+namespace {
+
+constexpr vcl::TColor Rgb(int r, int g, int b) {
+    return (vcl::RGB)(r, g, b);
+}
+
+constexpr vcl::TColor kAverageColor = Rgb(40, 255, 213);
+constexpr vcl::TColor kTitleColor = Rgb(207, 207, 207);
+constexpr unsigned kPollingIntervalMs = 3000;
+constexpr unsigned kWarningDelayMs = 300;
+
+} // namespace
+
+TMainForm::TMainForm(vcl::TComponent* owner) : TForm(owner) {
+    CreateDesignedMembers();
+
+    // The background covers the whole window: nothing to erase before painting.
+    SetDoubleBuffered(true);
+    SetControlStyle(GetControlStyle().Include(vcl::csOpaque));
+
+    m_broadcastMessage = RegisterWindowMessageA(kBroadcastMessageName);
+    vcl::Application->SetOnMessage(vcl::TMessageEvent(this, &TMainForm::ApplicationMessage));
+
+    // A second start may run at a lower integrity level than the first; its wake-up and
+    // the broadcast must still get through. Nothing else from below is let in.
+    if (m_broadcastMessage != 0)
+        AllowMessageFromLowerIntegrity(m_broadcastMessage);
+    AllowMessageFromLowerIntegrity(kWakeMessage);
+}
+
+TMainForm::~TMainForm() {
+    // The controller goes before the form's parts it worked on; nothing may call it on the
+    // way out.
+    SetOnShow({});
+    SetOnHide({});
+    m_director.reset();
+    // The hook names this form; the application outlives it.
+    if (vcl::Application->GetOnMessage() ==
+        vcl::TMessageEvent(this, &TMainForm::ApplicationMessage))
+        vcl::Application->SetOnMessage({});
+}
+
+void TMainForm::CreateDesignedMembers() {
+    SetName("MainForm");
+    SetCaption("K.Velta");
+    SetBorderStyle(vcl::bsNone);
+    SetScaled(false);
+    SetClientWidth(909);
+    SetClientHeight(472);
+    GetFont()->SetName("MS Sans Serif");
+    GetFont()->SetHeight(-11);
+
+    Background = CreateBackgroundHolder("Background", "BG_LARGE", 0, 0);
+    Background->SetVisible(true);
+    AvgSymble = CreateLabel("AvgSymble", "AVG.", kAverageColor, 21, 156, true);
+    AvgLabel = CreateLabel("AvgLabel", "AVG:", kAverageColor, 21, 295, true);
+    AverageTemp = CreateLabel("AverageTemp", "Average Temperature", kTitleColor, 56, 295, false);
+    PhaseTitle = CreateLabel("PhaseTitle", "(Phase)", kTitleColor, 716, 284, false);
+    MediumBk = CreateBackgroundHolder("MediumBk", "BG_MEDIUM", 512, 392);
+    SmallBk = CreateBackgroundHolder("SmallBk", "BG_SMALL", 584, 392);
+
+    PollingTimer = new vcl::TTimer(this);
+    PollingTimer->SetName("PollingTimer");
+    PollingTimer->SetEnabled(false);
+    PollingTimer->SetInterval(kPollingIntervalMs);
+    PollingTimer->SetOnTimer(vcl::TNotifyEvent(this, &TMainForm::PollingTimerTimer));
+
+    WarningTimer = new vcl::TTimer(this);
+    WarningTimer->SetName("WarningTimer");
+    WarningTimer->SetEnabled(false);
+    WarningTimer->SetInterval(kWarningDelayMs);
+    WarningTimer->SetOnTimer(vcl::TNotifyEvent(this, &TMainForm::WarningTimerTimer));
+
+    // Below the visible background, and never shown: only a holder like the other two.
+    LargeBk = CreateBackgroundHolder("LargeBk", "BG_LARGE", 448, 392);
+
+    // The items come after the menu, so that they go first when the form frees its parts
+    // and leave the menu with no item to free twice.
+    PopupMenu = new vcl::TPopupMenu(this);
+    PopupMenu->SetName("PopupMenu");
+    MenuItem0 = new vcl::TMenuItem(this);
+    MenuItem0->SetName("MenuItem0");
+    MenuItem0->SetCaption("Run at system startup");
+    PopupMenu->GetItems()->Add(MenuItem0);
+    MenuItem1 = new vcl::TMenuItem(this);
+    MenuItem1->SetName("MenuItem1");
+    MenuItem1->SetCaption("Exit");
+    PopupMenu->GetItems()->Add(MenuItem1);
+}
+
+vcl::TLabel* TMainForm::CreateLabel(const char* name, const char* caption, vcl::TColor color,
+                                    int left, int top, bool bold) {
+    auto* label = new vcl::TLabel(this);
+    label->SetName(name);
+    label->SetParent(this);
+    label->SetTransparent(true);
+    label->GetFont()->SetName("MS Sans Serif");
+    label->GetFont()->SetHeight(-11);
+    label->GetFont()->SetColor(color);
+    if (bold)
+        label->GetFont()->SetStyle(label->GetFont()->GetStyle().Include(vcl::fsBold));
+    label->SetCaption(caption);
+    label->SetLeft(left);
+    label->SetTop(top);
+    return label;
+}
+
+vcl::TImage* TMainForm::CreateBackgroundHolder(const char* name, const char* bitmap, int left,
+                                               int top) {
+    auto* image = new vcl::TImage(this);
+    image->SetName(name);
+    image->SetVisible(false);
+    image->SetParent(this);
+    image->SetLeft(left);
+    image->SetTop(top);
+    image->SetAutoSize(true);
+    image->GetPicture()->GetBitmap()->LoadFromResourceName(GetModuleHandleA(nullptr), bitmap);
+    return image;
+}
+
+void TMainForm::Start(bool background, bool enabled) {
+    switch (ChooseStartOutcome(background, enabled)) {
+    case StartOutcome::RunController:
+        m_director = std::make_unique<Director>(this, m_setup);
+        m_director->Initialize();
+        PollingTimer->SetEnabled(ShowsMainFormAtStart(background, enabled));
+        break;
+    case StartOutcome::EndSilently:
+        Close();
+        break;
+    case StartOutcome::ShowWarning:
+        WarningTimer->SetEnabled(true);
+        break;
+    }
+}
+
+void TMainForm::PollingTimerTimer(vcl::TObject*) {
+    if (m_director)
+        m_director->Poll();
+}
+
+void TMainForm::WarningTimerTimer(vcl::TObject*) {
+    WarningTimer->SetEnabled(false);
+    WarnForm->ShowWarning(kFeatureDisabledWarning);
+    Close();
+}
+
+void TMainForm::FollowWithShadow() {
+    if (ShadowForm != nullptr)
+        ShadowForm->SetBounds(GetLeft(), GetTop(), ShadowForm->GetWidth(), ShadowForm->GetHeight());
+}
+
+void TMainForm::Dispatch(vcl::TMessage& message) {
+    if (message.Msg == WM_MOVE) {
+        FollowWithShadow();
+        TForm::Dispatch(message);
+        return;
+    }
+    switch (ReadMainFormCommand(message.Msg, message.WParam, m_director != nullptr)) {
+    case MainFormCommand::Default:
+        TForm::Dispatch(message);
+        return;
+    case MainFormCommand::Ignore:
+        break;
+    case MainFormCommand::Close:
+        Close();
+        break;
+    case MainFormCommand::Minimize:
+        vcl::Application->Minimize();
+        break;
+    case MainFormCommand::ShowMainWindow:
+        m_director->ShowMainWindow();
+        break;
+    case MainFormCommand::Foreground:
+        SetForegroundWindow(GetHandle());
+        break;
+    case MainFormCommand::Resume:
+        m_director->OnResume();
+        break;
+    }
+    message.Result = 0;
+}
+
+void TMainForm::ApplicationMessage(MSG& msg, bool& handled) {
+    const bool toApplicationWindow =
+        msg.hwnd != nullptr && msg.hwnd == vcl::Application->GetHandle();
+    switch (ReadApplicationMessage(toApplicationWindow, msg.message, msg.wParam, m_broadcastMessage,
+                                   m_director != nullptr)) {
+    case HookCommand::Unhandled:
+        break;
+    case HookCommand::Handled:
+        handled = true;
+        break;
+    case HookCommand::HideMainWindow:
+        m_director->HideMainWindow();
+        handled = true;
+        break;
+    }
+}

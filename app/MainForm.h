@@ -1,0 +1,98 @@
+#pragma once
+// TMainForm: the program's main window and its mailbox. It is made as designed (a
+// borderless 909 x 472 form with its background, labels, the three background holders, two
+// timers and the tray icon's popup menu), then Start hands over to the controller or to the
+// warning path. Commands from other processes, a second start and the system's power
+// notices arrive here as window messages; a close request for the application window and
+// the registered broadcast message are caught before dispatch by the application hook.
+// Everything beyond starting and receiving is the controller's (Director).
+
+#include "app/ControllerSetup.h"
+
+#include "gui/controls/GsButton.h"
+#include "gui/controls/GsImage.h"
+#include "gui/controls/GsLabel.h"
+#include "gui/controls/GsRadioButton.h"
+#include "gui/widget/TsTrayIcon.h"
+#include "vcl/win/Form.h"
+#include "vcl/win/Image.h"
+#include "vcl/win/Label.h"
+#include "vcl/win/Menu.h"
+#include "vcl/win/Timer.h"
+
+#include <memory>
+
+class Director;
+
+// The text of the warning dialog when the firmware has the feature disabled.
+constexpr char kFeatureDisabledWarning[] =
+    "The utility can not run because K.Velta is disabled in the BIOS setting.";
+
+class TMainForm : public vcl::TForm {
+public:
+    explicit TMainForm(vcl::TComponent* owner);
+    ~TMainForm() override;
+
+    const char* ClassName() const override { return "TMainForm"; }
+
+    // What the controller works with; the program entry sets it before Start.
+    void SetControllerSetup(const ControllerSetup& setup) { m_setup = setup; }
+
+    // Called once all four forms exist. Enabled: the controller builds the view, applies
+    // the stored mode and polls once, and the polling timer runs when the window shows at
+    // the loop's start (not on a background start). Disabled: a background start closes
+    // the form at once; a normal one shows the warning 300 ms into the message loop.
+    void Start(bool background, bool enabled);
+
+    Director* GetDirector() const { return m_director.get(); }
+
+    // The form as designed (the class library's published members).
+    vcl::TImage* Background = nullptr;
+    vcl::TLabel* AvgSymble = nullptr;
+    vcl::TLabel* AvgLabel = nullptr;
+    vcl::TLabel* AverageTemp = nullptr;
+    vcl::TLabel* PhaseTitle = nullptr;
+    vcl::TImage* MediumBk = nullptr;
+    vcl::TImage* SmallBk = nullptr;
+    vcl::TTimer* PollingTimer = nullptr;
+    vcl::TTimer* WarningTimer = nullptr;
+    vcl::TImage* LargeBk = nullptr;
+    vcl::TPopupMenu* PopupMenu = nullptr;
+    vcl::TMenuItem* MenuItem0 = nullptr; // "Run at system startup"
+    vcl::TMenuItem* MenuItem1 = nullptr; // "Exit"
+
+    // The view, made by the controller's view assembly and owned by the form.
+    gs::TsTrayIcon* m_trayIcon = nullptr;
+    gs::GsButton* m_closeButton = nullptr;
+    gs::GsImage* m_bigFigure = nullptr;
+    gs::GsImage* m_tempPic = nullptr;
+    gs::GsImage* m_phasePic = nullptr;
+    gs::GsRadioButton* m_performanceRadio = nullptr;
+    gs::GsRadioButton* m_powerSavingRadio = nullptr;
+    gs::GsLabel* m_performanceLabel = nullptr;
+    gs::GsLabel* m_powerSavingLabel = nullptr;
+
+    // RegisterWindowMessageA's id for the broadcast message; 0 when that failed.
+    unsigned GetBroadcastMessage() const { return m_broadcastMessage; }
+
+protected:
+    void Dispatch(vcl::TMessage& message) override;
+
+private:
+    void CreateDesignedMembers();
+    vcl::TLabel* CreateLabel(const char* name, const char* caption, vcl::TColor color, int left,
+                             int top, bool bold);
+    vcl::TImage* CreateBackgroundHolder(const char* name, const char* bitmap, int left, int top);
+
+    void PollingTimerTimer(vcl::TObject* sender);
+    void WarningTimerTimer(vcl::TObject* sender);
+    // The application's OnMessage: sees each queued message before it is dispatched.
+    void ApplicationMessage(MSG& msg, bool& handled);
+    void FollowWithShadow();
+
+    unsigned m_broadcastMessage = 0;
+    ControllerSetup m_setup;
+    // Made by Start when the feature is enabled; it lives as long as the form, whose
+    // controls it works on.
+    std::unique_ptr<Director> m_director;
+};

@@ -1,0 +1,113 @@
+// The view assembly: the controller's Initialize fits the main window to the board once,
+// before the message loop starts, and ends with the stored mode applied and the first
+// readings on the bars.
+
+#include "app/DirectorImp.h"
+
+#include "app/LayoutGeometry.h"
+#include "app/MainForm.h"
+#include "app/ViewBuilder.h"
+#include "gui/widget/LayoutSize.h"
+#include "vcl/win/Screen.h"
+
+namespace {
+
+// The tray icon's popup menu opens when the right mouse button is released on the icon.
+constexpr std::uint8_t kRightButtonReleased = 6;
+
+vcl::TImage* BackgroundHolder(const TMainForm& form, gs::LayoutSize layout) {
+    switch (layout) {
+    case gs::LayoutSize::Large:
+        return form.LargeBk;
+    case gs::LayoutSize::Medium:
+        return form.MediumBk;
+    case gs::LayoutSize::Small:
+        break;
+    }
+    return form.SmallBk;
+}
+
+} // namespace
+
+void DirectorImp::Initialize() {
+    TMainForm& form = *m_form;
+    const oc::PtmLib& phases = *m_setup.phases;
+    const gs::LayoutSize layout =
+        gs::ChooseLayout(phases.GetPhaseCount(), phases.GetPhasesPerGroup());
+
+    form.Background->GetPicture()->Assign(BackgroundHolder(form, layout)->GetPicture());
+    form.PhaseTitle->SetLeft(GetLayoutGeometry(layout).phaseTitleLeft);
+    // The holders have done their work: the window's pixels are held once, in Background.
+    for (vcl::TImage* holder : {form.LargeBk, form.MediumBk, form.SmallBk})
+        holder->GetPicture()->Assign(nullptr);
+
+    m_formMaker->Attach(form.Background);
+
+    form.SetLeft((vcl::Screen->GetWidth() - form.GetWidth()) / 2);
+    form.SetTop((vcl::Screen->GetHeight() - form.GetHeight()) / 2);
+    vcl::TBitmap* background = form.Background->GetPicture()->GetBitmap();
+    ViewBuilder builder(&form, background, layout, m_setup.pictures);
+
+    form.m_trayIcon = builder.CreateTrayIcon(m_setup.trayTip);
+    form.m_trayIcon->SetPopupMenu(form.PopupMenu);
+    form.m_trayIcon->SetOnClick(vcl::TNotifyEvent(this, &DirectorImp::OnTrayClick));
+    form.m_trayIcon->SetPopupTrigger(kRightButtonReleased);
+
+    form.MenuItem0->SetChecked(m_setup.settings->GetRunAtStartup());
+    form.MenuItem0->SetOnClick(vcl::TNotifyEvent(this, &DirectorImp::OnRunAtStartupClick));
+    form.MenuItem1->SetOnClick(vcl::TNotifyEvent(this, &DirectorImp::OnExitClick));
+
+    form.m_closeButton = builder.CreateCloseButton();
+    form.m_closeButton->SetOnClick(vcl::TNotifyEvent(this, &DirectorImp::OnCloseButtonClick));
+
+    form.m_bigFigure = builder.CreateBigFigure();
+    form.m_tempPic = builder.CreateTempPicture();
+    form.m_phasePic = builder.CreatePhasePicture();
+
+    builder.DrawScaleLines(background);
+
+    const ModeControlPlaces places = GetModeControlPlaces(form.Background->GetWidth());
+    form.m_performanceRadio =
+        builder.CreateModeRadioButton(places.performanceRadio.x, places.performanceRadio.y);
+    form.m_powerSavingRadio =
+        builder.CreateModeRadioButton(places.powerSavingRadio.x, places.powerSavingRadio.y);
+    form.m_performanceLabel =
+        builder.CreateModeLabel(places.performanceLabel.x, places.performanceLabel.y);
+    form.m_performanceLabel->SetCaption("Surgent Phase Performance Mode");
+    form.m_powerSavingLabel =
+        builder.CreateModeLabel(places.powerSavingLabel.x, places.powerSavingLabel.y);
+    form.m_powerSavingLabel->SetCaption("Power Saving Mode");
+
+    const vcl::TNotifyEvent labelClick(this, &DirectorImp::OnModeLabelClick);
+    const vcl::TNotifyEvent radioClick(this, &DirectorImp::OnModeRadioClick);
+    form.m_performanceLabel->SetOnClick(labelClick);
+    form.m_powerSavingLabel->SetOnClick(labelClick);
+    form.m_performanceRadio->SetOnClick(radioClick);
+    form.m_powerSavingRadio->SetOnClick(radioClick);
+
+    CreateBars();
+
+    form.SetOnShow(vcl::TNotifyEvent(this, &DirectorImp::OnMainFormShow));
+    form.SetOnHide(vcl::TNotifyEvent(this, &DirectorImp::OnMainFormHide));
+
+    SetPhaseMode(m_setup.settings->GetMode());
+    Poll();
+}
+
+// Bars numbered 1 to N from the left, spread evenly over the layout's bar row. Which phase
+// each one shows is decided at every poll.
+void DirectorImp::CreateBars() {
+    const oc::PtmLib& phases = *m_setup.phases;
+    const int count = phases.GetPhaseCount();
+    const int phasesPerGroup = phases.GetPhasesPerGroup();
+    const int rowRight = GetLayoutGeometry(gs::ChooseLayout(count, phasesPerGroup)).barRowRight;
+
+    m_bars.clear();
+    m_bars.reserve(count > 0 ? static_cast<std::size_t>(count) : 0);
+    for (int slot = 0; slot < count; ++slot) {
+        auto bar = std::make_unique<KelvixBar>(m_form, slot + 1, phasesPerGroup);
+        bar->SetLeft(GetBarLeft(slot, count, rowRight));
+        bar->SetTop(kBarTop);
+        m_bars.push_back(std::move(bar));
+    }
+}
