@@ -18,7 +18,8 @@ from there; this script reads the Linux side of the same processes from /proc.
 
 docs/PERFORMANCE.md says what each row means and which figures Wine cannot give.
 
-A program is one of the presets (gallery, kvelta) or "custom", described by the options
+A program is one of the presets (kvelta: the program on a copy of the shipped 16-phase board,
+the default; gallery: the class library's gallery window) or "custom", described by the options
 --exe, --arg, --env, --board, --window, --probe, --colour, --hide, --show, --app-class
 and --label. The board file given with --board is copied first and the program gets the
 copy as KVELTA_BOARD, since the simulator writes the program's item writes back into it.
@@ -74,7 +75,7 @@ def presets(build):
                                       "kvelta-minimal-window.exe"),
             "KvMinimalWindow:K.Velta yardstick", colour="263D3D"),
         "gallery": Program(
-            "gallery (stand-in)", os.path.join(build, "tools", "gallery", "kvelta-gallery.exe"),
+            "gallery", os.path.join(build, "tools", "gallery", "kvelta-gallery.exe"),
             "TGalleryForm:K.Velta gallery"),
         "kvelta": Program(
             "kvelta", os.path.join(build, "app", "kvelta.exe"), "TMainForm:K.Velta",
@@ -444,7 +445,7 @@ def parse_args():
     parser.add_argument("--soak", type=int, default=10000, metavar="POLLS",
                         help="polls of the soak; 0 skips it")
     parser.add_argument("--program", action="append", metavar="NAME",
-                        help="gallery, kvelta or custom (repeatable; default gallery)")
+                        help="kvelta, gallery or custom (repeatable; default kvelta)")
     custom = parser.add_argument_group("the custom program")
     custom.add_argument("--label", default="program")
     custom.add_argument("--exe")
@@ -466,7 +467,7 @@ def main():
     build = os.path.abspath(args.build)
     known = presets(build)
     programs = [known["yardstick"]]
-    for name in args.program or ["gallery"]:
+    for name in args.program or ["kvelta"]:
         if name == "custom":
             if not args.exe:
                 sys.exit("measure: the custom program needs --exe")
