@@ -84,6 +84,32 @@ def presets(build):
     }
 
 
+STRIP = "x86_64-w64-mingw32-strip"
+
+
+def stripped_copy(program, folder):
+    """Points the program at a copy of its folder's executable, libraries and resource
+    folder in which the executable and libraries carry no debug information.
+
+    The build carries DWARF debug information inside the executable (RelWithDebInfo), and
+    Wine reads every section of an image whose sections are not page-aligned, the debug
+    sections too, at load: for kvelta.exe ten MiB read and kept resident. Windows maps an
+    image lazily and never touches them. The copy is what a release ships.
+    """
+    source = os.path.dirname(program.exe)
+    target = os.path.join(folder, uuid.uuid4().hex[:8])
+    os.makedirs(target)
+    for name in os.listdir(source):
+        path = os.path.join(source, name)
+        if name == "resource" and os.path.isdir(path):
+            shutil.copytree(path, os.path.join(target, name))
+        elif os.path.isfile(path) and name.lower().endswith((".exe", ".dll")):
+            subprocess.run([STRIP, "--strip-debug", "-o", os.path.join(target, name), path],
+                           check=True)
+    program.exe = os.path.join(target, os.path.basename(program.exe))
+    program.label += " (stripped)"
+
+
 def windows_path(path):
     # Wine maps the Linux root to drive Z:.
     return "Z:" + os.path.abspath(path).replace("/", "\\")
@@ -442,6 +468,8 @@ def parse_args():
                         help="seconds between the window painted and the sample")
     parser.add_argument("--hidden-seconds", type=float, default=30.0)
     parser.add_argument("--no-hidden-cost", action="store_true")
+    parser.add_argument("--strip", action="store_true",
+                        help="measure copies without debug information (every program)")
     parser.add_argument("--soak", type=int, default=10000, metavar="POLLS",
                         help="polls of the soak; 0 skips it")
     parser.add_argument("--program", action="append", metavar="NAME",
@@ -487,11 +515,14 @@ def main():
     rig = Rig(build)
     print(f"wine rig ready in {time.time() - started:.1f} s "
           f"(display {rig.wine.env.get('DISPLAY')})", flush=True)
-    rounds = {p.label: [] for p in programs}
     hidden = {}
     soak = None
     failures = []
     try:
+        if args.strip:
+            for p in programs:
+                stripped_copy(p, rig.scratch)
+        rounds = {p.label: [] for p in programs}
         for n in range(args.rounds):
             # Each round starts with another program, so that none always pays for coming
             # first after a pause.
