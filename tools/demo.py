@@ -30,7 +30,7 @@ def section(title):
     print("\n== " + title, flush=True)
 
 
-BOARD = "20-phases.board"
+DEFAULT_BOARD = "20-phases.board"
 # Two polls after the first painting: the bars have moved by then.
 POLLS_SECONDS = 7
 
@@ -130,7 +130,8 @@ def main():
     rig = WineRig(WIN64, display=own_display)
     scratch = tempfile.mkdtemp(prefix="kvelta-demo-")
     try:
-        board = copy_board(BOARD, scratch)
+        # Another shipped board may be named: tools/demo.py 8-phases.board
+        board = copy_board(sys.argv[1] if len(sys.argv) > 1 else DEFAULT_BOARD, scratch)
         section("The simulated board, as the firmware reports it")
         run_probe(rig, board)
 
