@@ -157,6 +157,23 @@ def case_window_size_place_and_shadow_per_layout(c, scratch):
 
 
 @with_program
+def case_the_shadow_follows_a_dragged_window(c, scratch):
+    """Dragged by its background, the window moves and its shadow stays at its top-left
+    corner."""
+    c.start(scratch, "16-phases.board")
+    window = c.main_window()
+    wait_until(lambda: (lambda s: s and s.visible)(c.shadow()), "the shadow shown")
+    # A point of the top bar with nothing on it.
+    x, y = window.at(300, 20)
+    c.rig.drag(x, y, x - 120, y - 90)
+    moved = wait_until(lambda: (lambda w: w if (w.left, w.top) == (window.left - 120,
+                                                                   window.top - 90) else None)(
+        c.tool.find(hwnd=window.hwnd)), "the window moved by the drag")
+    wait_until(lambda: (lambda s: (s.left, s.top) == (moved.left, moved.top))(c.shadow()),
+               "the shadow at the window's new corner")
+
+
+@with_program
 def case_mode_captions_and_radio_buttons_write_the_mode(c, scratch):
     """A caption click writes the firmware item and the setting, a click on the selected
     caption writes nothing, a radio button click writes them again."""
@@ -379,6 +396,7 @@ def case_tray_menu_and_the_application_close_request(c, scratch):
 
 
 CASES = [case_window_size_place_and_shadow_per_layout,
+         case_the_shadow_follows_a_dragged_window,
          case_mode_captions_and_radio_buttons_write_the_mode,
          case_a_stored_mode_of_5_is_written_back_as_5,
          case_close_button_hides_and_the_tray_icon_shows_again,
