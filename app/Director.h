@@ -28,8 +28,6 @@ public:
     // After a resume from sleep: the stored mode again, and fresh readings at once.
     void OnResume();
 
-    DirectorImp& GetImp() { return *m_impl; }
-
 private:
     std::unique_ptr<DirectorImp> m_impl;
 };

@@ -49,8 +49,6 @@ public:
     void OnModeRadioClick(vcl::TObject* sender);
     void OnModeLabelClick(vcl::TObject* sender);
 
-    const std::vector<std::unique_ptr<KelvixBar>>& GetBars() const { return m_bars; }
-
 private:
     void CreateBars();
 

@@ -3,8 +3,10 @@
 #include "app/PngReader.h"
 
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -18,6 +20,22 @@ std::unique_ptr<vcl::TBitmap> LoadResourcePicture(const char* file) {
     return picture;
 }
 
+// Every bar of a board shows the same pictures: they are decoded once and shared, and go
+// with the last bar that uses them.
+std::shared_ptr<const BarPicture> SharedBarPicture(int phasesPerGroup) {
+    static std::map<std::pair<std::string, std::string>, std::weak_ptr<const BarPicture>> loaded;
+    const char* barFile = BarPictureFile(phasesPerGroup);
+    const char* capFile = CapPictureFile(phasesPerGroup);
+    std::weak_ptr<const BarPicture>& entry = loaded[{barFile, capFile}];
+    if (std::shared_ptr<const BarPicture> picture = entry.lock())
+        return picture;
+    // The bar is loaded before the cap, so that a missing bar picture is the one named.
+    std::unique_ptr<vcl::TBitmap> bar = LoadResourcePicture(barFile);
+    auto picture = std::make_shared<const BarPicture>(std::move(bar), LoadResourcePicture(capFile));
+    entry = picture;
+    return picture;
+}
+
 std::string NumberText(int number) {
     char text[16];
     std::snprintf(text, sizeof(text), "%02d", number);
@@ -27,9 +45,7 @@ std::string NumberText(int number) {
 } // namespace
 
 KelvixBar::KelvixBar(vcl::TWinControl* owner, int number, int phasesPerGroup)
-    // Braces load the bar before the cap: a braced list is evaluated in order.
-    : m_bar{LoadResourcePicture(BarPictureFile(phasesPerGroup)),
-            LoadResourcePicture(CapPictureFile(phasesPerGroup))} {
+    : m_bar(SharedBarPicture(phasesPerGroup)) {
     m_image = new gs::GsImage(owner);
     m_image->SetParent(owner);
     m_image->SetBounds(0, 0, m_bar.GetPicture().GetWidth(), m_bar.GetPicture().GetHeight());

@@ -13,12 +13,13 @@
 
 class KelvixBar {
 public:
-    // Loads the pictures for the phases per group from the resource folder (a missing file
-    // raises vcl::EFOpenError, and nothing is put on the owner), then puts the image and
+    // Takes the pictures for the phases per group from the resource folder, decoded once
+    // for all the bars that show them (a missing file raises vcl::EFOpenError, and nothing
+    // is put on the owner), then puts the image and
     // the label, both owned by the owner, on it and draws the bar at the average. The
     // number is shown with two digits at least. The bar must not outlive its owner.
     KelvixBar(vcl::TWinControl* owner, int number, int phasesPerGroup);
-    // Frees the pictures; the image and the label stay with their owner.
+    // Lets go of the shared pictures; the image and the label stay with their owner.
     ~KelvixBar() = default;
     KelvixBar(const KelvixBar&) = delete;
     KelvixBar& operator=(const KelvixBar&) = delete;
@@ -34,6 +35,8 @@ public:
 
     std::int32_t GetValue() const { return m_bar.GetValue(); }
     bool GetActive() const { return m_bar.GetActive(); }
+    // The pictures it is drawn from, shared with every bar of the same phases per group.
+    const BarPicture& GetBarPicture() const { return m_bar.GetPicture(); }
     gs::GsImage* GetImage() const { return m_image; }
     vcl::TLabel* GetLabel() const { return m_label; }
 

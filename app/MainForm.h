@@ -44,8 +44,6 @@ public:
     // the form at once; a normal one shows the warning 300 ms into the message loop.
     void Start(bool background, bool enabled);
 
-    Director* GetDirector() const { return m_director.get(); }
-
     // The form as designed (the class library's published members).
     vcl::TImage* Background = nullptr;
     vcl::TLabel* AvgSymble = nullptr;

@@ -3,7 +3,9 @@
 #include "app/BarLevel.h"
 
 PhaseBar::PhaseBar(std::unique_ptr<vcl::TBitmap> bar, std::unique_ptr<vcl::TBitmap> cap)
-    : m_picture(std::move(bar), std::move(cap)) {}
+    : m_picture(std::make_shared<const BarPicture>(std::move(bar), std::move(cap))) {}
+
+PhaseBar::PhaseBar(std::shared_ptr<const BarPicture> picture) : m_picture(std::move(picture)) {}
 
 void PhaseBar::SetValue(std::int32_t value) {
     if (value == m_value)
@@ -20,11 +22,11 @@ void PhaseBar::SetActive(bool active) {
 }
 
 int PhaseBar::LevelFor(std::int32_t value) const {
-    return ::LevelFor(value, m_active, m_picture.GetHeight());
+    return ::LevelFor(value, m_active, m_picture->GetHeight());
 }
 
 void PhaseBar::Redraw() {
     vcl::TBitmap picture;
-    m_picture.Render(LevelFor(m_value), m_active, picture);
+    m_picture->Render(LevelFor(m_value), m_active, picture);
     vcl::Fire(m_onPicture, picture);
 }

@@ -19,6 +19,8 @@ public:
     // Starts on, at value 0 (the average), with nothing drawn yet: the owner calls Redraw
     // once it can show the picture.
     PhaseBar(std::unique_ptr<vcl::TBitmap> bar, std::unique_ptr<vcl::TBitmap> cap);
+    // The same over pictures that other bars share: every bar of a board looks alike.
+    explicit PhaseBar(std::shared_ptr<const BarPicture> picture);
     PhaseBar(const PhaseBar&) = delete;
     PhaseBar& operator=(const PhaseBar&) = delete;
 
@@ -32,13 +34,13 @@ public:
     void Redraw();
 
     int LevelFor(std::int32_t value) const;
-    const BarPicture& GetPicture() const { return m_picture; }
+    const BarPicture& GetPicture() const { return *m_picture; }
 
     const TBarPictureEvent& GetOnPicture() const { return m_onPicture; }
     void SetOnPicture(const TBarPictureEvent& handler) { m_onPicture = handler; }
 
 private:
-    BarPicture m_picture;
+    std::shared_ptr<const BarPicture> m_picture;
     std::int32_t m_value = 0;
     bool m_active = true;
     TBarPictureEvent m_onPicture;

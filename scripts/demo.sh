@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and shows what the program can do so far on a simulated
-# board: the phase monitor's readings, the skinned windows (on your display when DISPLAY is
-# set, otherwise as screenshots under build/demo/), and the pixel engine's benchmarks.
+# Installs what is missing, builds the 64-bit program and runs it on a simulated board
+# whose readings move: on your display when DISPLAY is set, otherwise a screenshot of the
+# running program is saved as build/demo/kvelta.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/setup.sh
-scripts/build.sh win64 bench
+scripts/build.sh win64
 exec python3 tools/demo.py

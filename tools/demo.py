@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
-"""Shows what K.Velta can do so far, on a simulated board, through Wine.
+"""Runs K.Velta on a simulated board through Wine.
 
-- kvelta-probe reads the simulated firmware of two shipped boards;
-- the gallery and the glow demo windows open: on your own display when DISPLAY is set,
-  otherwise on a private Xvfb display, from which screenshots are saved under build/demo/;
-- the pixel engine's benchmarks run, each against a plain loop of the same arithmetic.
+- kvelta-probe reads the simulated firmware of the board;
+- kvelta.exe runs on a copy of that board, whose readings move from poll to poll (the
+  simulator writes the program's mode switches into its board file, so the repository's
+  boards stay untouched): on your own display when DISPLAY is set, until you end it with
+  "Exit" in its notification-area icon's menu; otherwise on a private Xvfb display, from
+  which a screenshot of the running program is saved as build/demo/kvelta.png.
 """
 
 import os
@@ -28,10 +30,20 @@ def section(title):
     print("\n== " + title, flush=True)
 
 
-def run_probe(rig, board_name, scratch):
-    # The simulator saves the program's writes into its board file: work on a copy.
+DEFAULT_BOARD = "20-phases.board"
+# Two polls after the first painting: the bars have moved by then.
+POLLS_SECONDS = 7
+
+
+def copy_board(board_name, scratch):
+    """The simulator saves the program's writes into its board file: work on a copy."""
     board = os.path.join(scratch, board_name)
     shutil.copy(os.path.join(ROOT, "boards", board_name), board)
+    return board
+
+
+def run_probe(rig, board):
+    board_name = os.path.basename(board)
     env = dict(rig.env, KVELTA_BOARD=board)
     probe = os.path.join(WIN64, "tools", "probe", "kvelta-probe.exe")
     result = subprocess.run([WINE, probe], env=env, stdin=subprocess.DEVNULL,
@@ -67,13 +79,31 @@ def wait_until_painted(display, window, scratch):
     return False
 
 
-def show_window(rig, exe, args, name, own_display, scratch):
-    command = [WINE, exe] + args
+def show_program(rig, board, own_display, scratch):
+    name = "kvelta"
+    command = [WINE, os.path.join(WIN64, "app", "kvelta.exe")]
+    env = dict(rig.env, KVELTA_BOARD=board)
     if own_display:
-        print(f"{name}: close its window to go on", flush=True)
-        subprocess.run(command, env=rig.env, stdin=subprocess.DEVNULL)
+        print("K.Velta runs: its close button hides it to the notification area, a click on "
+              "the icon shows it again; end it with Exit in the icon's menu (right click)",
+              flush=True)
+        subprocess.run(command, env=env, stdin=subprocess.DEVNULL)
         return
-    window = subprocess.Popen(command, env=rig.env, stdin=subprocess.DEVNULL,
+    # A desktop of some colour under the program (a plain window of the picture, since this
+    # display has no desktop of its own), and a compositing manager that blends the drop
+    # shadow's partly transparent pixels over it, as a Windows desktop does.
+    picture = os.path.join(scratch, "desktop.png")
+    subprocess.run(["convert", "-size", "1280x1024", "gradient:#44586e-#1b2530", picture],
+                   check=True)
+    desktop = subprocess.Popen(["display", "-display", rig.env["DISPLAY"], "-geometry", "+0+0",
+                                "-borderwidth", "0", picture], stdin=subprocess.DEVNULL,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                               start_new_session=True)
+    compositor = subprocess.Popen(["xcompmgr"], env=env, stdin=subprocess.DEVNULL,
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                  start_new_session=True)
+    time.sleep(1)
+    window = subprocess.Popen(command, env=env, stdin=subprocess.DEVNULL,
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                               start_new_session=True)
     try:
@@ -81,6 +111,7 @@ def show_window(rig, exe, args, name, own_display, scratch):
             print(f"{name}: no window appeared within {WINDOW_DEADLINE_SECONDS} s "
                   f"(exit {window.poll()})")
             return
+        time.sleep(POLLS_SECONDS)
         shot = os.path.join(DEMO_OUT, name + ".png")
         capture(rig.env["DISPLAY"], shot)
         print(f"{name}: screenshot saved as {os.path.relpath(shot, ROOT)}")
@@ -88,6 +119,9 @@ def show_window(rig, exe, args, name, own_display, scratch):
         if window.poll() is None:
             window.kill()
         window.wait()
+        for helper in (compositor, desktop):
+            helper.terminate()
+            helper.wait()
 
 
 def main():
@@ -96,22 +130,17 @@ def main():
     rig = WineRig(WIN64, display=own_display)
     scratch = tempfile.mkdtemp(prefix="kvelta-demo-")
     try:
-        section("The phase monitor on simulated boards")
-        run_probe(rig, "16-phases.board", scratch)
-        run_probe(rig, "feature-disabled.board", scratch)
+        # Another shipped board may be named: tools/demo.py 8-phases.board
+        board = copy_board(sys.argv[1] if len(sys.argv) > 1 else DEFAULT_BOARD, scratch)
+        section("The simulated board, as the firmware reports it")
+        run_probe(rig, board)
 
-        section("The skinned windows")
-        show_window(rig, os.path.join(WIN64, "tools", "gallery", "kvelta-gallery.exe"),
-                    [] if own_display else ["--seconds", "60"], "gallery", own_display, scratch)
-        show_window(rig, os.path.join(WIN64, "tools", "glowdemo", "kvelta-glowdemo.exe"), [],
-                    "glowdemo", own_display, scratch)
+        section("K.Velta")
+        show_program(rig, board, own_display, scratch)
     finally:
         rig.close()
         shutil.rmtree(scratch, ignore_errors=True)
-
-    section("The pixel engine")
-    bench = os.path.join(ROOT, "build", "bench", "bench", "kvelta_bench")
-    return subprocess.run([bench, "--benchmark_min_time=0.1"]).returncode
+    return 0
 
 
 if __name__ == "__main__":

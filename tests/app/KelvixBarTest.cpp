@@ -120,6 +120,21 @@ TEST(KelvixBar, PlacesTheImageAndItsNumberAndMovesThemTogether) {
     }
 }
 
+// A board's bars all draw from one decoded copy of their pictures; another phases per group
+// has pictures of its own. The copy goes with the last bar that uses it.
+TEST(KelvixBar, BarsOfOneKindShareTheirPictures) {
+    BarForm form;
+    auto first = std::make_unique<KelvixBar>(&form, 1, 2);
+    KelvixBar second(&form, 2, 2);
+    KelvixBar wider(&form, 3, 4);
+    const BarPicture* shared = &first->GetBarPicture();
+    EXPECT_EQ(&second.GetBarPicture(), shared);
+    EXPECT_NE(&wider.GetBarPicture(), shared);
+
+    first.reset();
+    EXPECT_EQ(second.GetBarPicture().GetHeight(), 184) << "kept by the bar still there";
+}
+
 TEST(KelvixBar, ShowsTheComposedBarOverTheForm) {
     BarForm form;
     KelvixBar bar(&form, 3, 2);

@@ -146,6 +146,22 @@ class Rig:
         wait_until(lambda: self.pointer() == (x, y), f"the pointer at {x},{y}", limit=10)
         self._xdotool(["click", str(button)])
 
+    def drag(self, x, y, to_x, to_y, button=1):
+        """Presses the button at one screen position, moves the pointer to another in a few
+        steps and releases it there."""
+        self._xdotool(["mousemove", str(x), str(y)])
+        wait_until(lambda: self.pointer() == (x, y), f"the pointer at {x},{y}", limit=10)
+        self._xdotool(["mousedown", str(button)])
+        try:
+            for step in range(1, 5):
+                self._xdotool(["mousemove", str(x + (to_x - x) * step // 4),
+                               str(y + (to_y - y) * step // 4)])
+                time.sleep(0.1)
+            wait_until(lambda: self.pointer() == (to_x, to_y), f"the pointer at {to_x},{to_y}",
+                       limit=10)
+        finally:
+            self._xdotool(["mouseup", str(button)])
+
     def key(self, name):
         self._xdotool(["key", name])
 

@@ -4,7 +4,7 @@ registry values set beforehand, and driven from outside with window messages and
 mouse clicks.
 
     program_cases.py --program kvelta.exe --tool kv-wintool.exe --boards BOARDS
-                     [--screenshots FOLDER] [CASE...]
+                     [--screenshots FOLDER] [--shard K/N] [CASE...]
 
 kvelta.exe needs its pngio.dll and its resource\\ folder beside it. With --screenshots, a
 picture of the running program in each layout is saved there for a person to look at.
@@ -21,7 +21,8 @@ import time
 sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from kvharness import (PBT_APMRESUMESUSPEND, PBT_APMSUSPEND, WM_POWERBROADCAST, WM_USER,
+from kvharness import (PBT_APMRESUMESUSPEND, PBT_APMSUSPEND, SC_CLOSE, WM_POWERBROADCAST,
+                       WM_SYSCOMMAND, WM_USER,
                        Program, Rig, WinTool, board_value, copy_board, expect, run_cases,
                        set_board_value, wait_until)
 
@@ -153,6 +154,23 @@ def case_window_size_place_and_shadow_per_layout(c, scratch):
             wait_until(lambda: c.polls(program) > polled, "a poll after showing")
             c.rig.capture(os.path.join(c.screenshots, f"layout_{name}.png"))
         c.end_all()
+
+
+@with_program
+def case_the_shadow_follows_a_dragged_window(c, scratch):
+    """Dragged by its background, the window moves and its shadow stays at its top-left
+    corner."""
+    c.start(scratch, "16-phases.board")
+    window = c.main_window()
+    wait_until(lambda: (lambda s: s and s.visible)(c.shadow()), "the shadow shown")
+    # A point of the top bar with nothing on it.
+    x, y = window.at(300, 20)
+    c.rig.drag(x, y, x - 120, y - 90)
+    moved = wait_until(lambda: (lambda w: w if (w.left, w.top) == (window.left - 120,
+                                                                   window.top - 90) else None)(
+        c.tool.find(hwnd=window.hwnd)), "the window moved by the drag")
+    wait_until(lambda: (lambda s: (s.left, s.top) == (moved.left, moved.top))(c.shadow()),
+               "the shadow at the window's new corner")
 
 
 @with_program
@@ -348,7 +366,37 @@ def case_a_missing_picture_is_named_in_the_error_box(c, scratch):
         raise AssertionError(f"no error box names the file: {program.errors()}")
 
 
+@with_program
+def case_tray_menu_and_the_application_close_request(c, scratch):
+    """A close request for the application window hides the main window and the program
+    goes on; the tray icon's menu turns "Run at system startup" off (stored as 1) and
+    "Exit" ends the program."""
+    program, _ = c.start(scratch, "16-phases.board")
+    c.main_window()
+    application = c.tool.wait(cls="TApplication", process=EXE_NAME)
+    c.tool.post(application, WM_SYSCOMMAND, SC_CLOSE)
+    c.main_window(visible=False)
+    wait_until(lambda: not c.shadow().visible, "the shadow hidden")
+    expect("running after the close request", program.running(), True)
+
+    def choose(item):
+        """Opens the tray icon's menu with the right button and clicks an item (0, 1)."""
+        icon = wait_until(c.tool.tray_icons, "the tray icon")[-1]
+        c.rig.click(icon.left + icon.width // 2, icon.top + icon.height // 2, button=3)
+        menu = c.tool.wait(cls="#32768", visible=True)
+        item_height = menu.height // 2
+        c.rig.click(menu.left + menu.width // 2, menu.top + item_height * item + item_height // 2)
+
+    expect("the option at start", c.rig.reg_query("RunAtSystemStartup"), None)
+    choose(0)
+    wait_until(lambda: c.rig.reg_query("RunAtSystemStartup") == ("REG_DWORD", 1),
+               "the option turned off")
+    choose(1)
+    expect("exit code after Exit", program.wait(), 0)
+
+
 CASES = [case_window_size_place_and_shadow_per_layout,
+         case_the_shadow_follows_a_dragged_window,
          case_mode_captions_and_radio_buttons_write_the_mode,
          case_a_stored_mode_of_5_is_written_back_as_5,
          case_close_button_hides_and_the_tray_icon_shows_again,
@@ -358,7 +406,8 @@ CASES = [case_window_size_place_and_shadow_per_layout,
          case_background_start_with_the_option_off_ends_at_once,
          case_background_start_with_the_option_on_runs_hidden,
          case_feature_disabled_shows_the_warning_and_ends,
-         case_a_missing_picture_is_named_in_the_error_box]
+         case_a_missing_picture_is_named_in_the_error_box,
+         case_tray_menu_and_the_application_close_request]
 
 
 def main():
@@ -367,11 +416,15 @@ def main():
     parser.add_argument("--tool", required=True, help="kv-wintool.exe")
     parser.add_argument("--boards", required=True, help="the shipped boards")
     parser.add_argument("--screenshots", help="save a screenshot of each layout here")
+    parser.add_argument("--shard", default="1/1",
+                        help="K/N: run only every N-th case from the K-th on (1-based)")
     parser.add_argument("cases", nargs="*", help="run only these cases")
     args = parser.parse_args()
+    shard, shards = (int(part) for part in args.shard.split("/"))
+    cases = CASES[shard - 1::shards]
     with Rig(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(args.tool))))) \
             as rig:
-        return run_cases(CASES, "ProgramTest", Context(args, rig), only=args.cases)
+        return run_cases(cases, "ProgramTest", Context(args, rig), only=args.cases)
 
 
 if __name__ == "__main__":
