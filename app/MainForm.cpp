@@ -59,14 +59,14 @@ void TMainForm::CreateDesignedMembers() {
     GetFont()->SetName("MS Sans Serif");
     GetFont()->SetHeight(-11);
 
-    Background = CreateBackgroundHolder("Background", "BG_LARGE", 0, 0);
+    Background = CreateImage("Background", 0, 0);
     Background->SetVisible(true);
     AvgSymble = CreateLabel("AvgSymble", "AVG.", kAverageColor, 21, 156, true);
     AvgLabel = CreateLabel("AvgLabel", "AVG:", kAverageColor, 21, 295, true);
     AverageTemp = CreateLabel("AverageTemp", "Average Temperature", kTitleColor, 56, 295, false);
     PhaseTitle = CreateLabel("PhaseTitle", "(Phase)", kTitleColor, 716, 284, false);
-    MediumBk = CreateBackgroundHolder("MediumBk", "BG_MEDIUM", 512, 392);
-    SmallBk = CreateBackgroundHolder("SmallBk", "BG_SMALL", 584, 392);
+    MediumBk = CreateImage("MediumBk", 512, 392);
+    SmallBk = CreateImage("SmallBk", 584, 392);
 
     PollingTimer = new vcl::TTimer(this);
     PollingTimer->SetName("PollingTimer");
@@ -80,8 +80,8 @@ void TMainForm::CreateDesignedMembers() {
     WarningTimer->SetInterval(kWarningDelayMs);
     WarningTimer->SetOnTimer(vcl::TNotifyEvent(this, &TMainForm::WarningTimerTimer));
 
-    // Below the visible background, and never shown: only a holder like the other two.
-    LargeBk = CreateBackgroundHolder("LargeBk", "BG_LARGE", 448, 392);
+    // Below the visible background, and never shown: a holder like the other two.
+    LargeBk = CreateImage("LargeBk", 448, 392);
 
     // The items come after the menu, so that they go first when the form frees its parts
     // and leave the menu with no item to free twice.
@@ -114,8 +114,7 @@ vcl::TLabel* TMainForm::CreateLabel(const char* name, const char* caption, vcl::
     return label;
 }
 
-vcl::TImage* TMainForm::CreateBackgroundHolder(const char* name, const char* bitmap, int left,
-                                               int top) {
+vcl::TImage* TMainForm::CreateImage(const char* name, int left, int top) {
     auto* image = new vcl::TImage(this);
     image->SetName(name);
     image->SetVisible(false);
@@ -123,8 +122,17 @@ vcl::TImage* TMainForm::CreateBackgroundHolder(const char* name, const char* bit
     image->SetLeft(left);
     image->SetTop(top);
     image->SetAutoSize(true);
-    image->GetPicture()->GetBitmap()->LoadFromResourceName(GetModuleHandleA(nullptr), bitmap);
     return image;
+}
+
+void TMainForm::LoadBackground(gs::LayoutSize layout) {
+    const char* resource = "BG_SMALL";
+    if (layout == gs::LayoutSize::Large)
+        resource = "BG_LARGE";
+    else if (layout == gs::LayoutSize::Medium)
+        resource = "BG_MEDIUM";
+    Background->GetPicture()->GetBitmap()->LoadFromResourceName(GetModuleHandleA(nullptr),
+                                                                resource);
 }
 
 void TMainForm::Start(bool background, bool enabled) {

@@ -1,11 +1,11 @@
 #pragma once
 // TMainForm: the program's main window and its mailbox. It is made as designed (a
-// borderless 909 x 472 form with its background, labels, the three background holders, two
-// timers and the tray icon's popup menu), then Start hands over to the controller or to the
-// warning path. Commands from other processes, a second start and the system's power
-// notices arrive here as window messages; a close request for the application window and
-// the registered broadcast message are caught before dispatch by the application hook.
-// Everything beyond starting and receiving is the controller's (Director).
+// borderless 909 x 472 form with its background image, labels, the three background
+// holders, two timers and the tray icon's popup menu), then Start hands over to the controller or
+// to the warning path. Commands from other processes, a second start and the system's power notices
+// arrive here as window messages; a close request for the application window and the registered
+// broadcast message are caught before dispatch by the application hook. Everything beyond starting
+// and receiving is the controller's (Director).
 
 #include "app/ControllerSetup.h"
 
@@ -13,6 +13,7 @@
 #include "gui/controls/GsImage.h"
 #include "gui/controls/GsLabel.h"
 #include "gui/controls/GsRadioButton.h"
+#include "gui/widget/LayoutSize.h"
 #include "gui/widget/TsTrayIcon.h"
 #include "vcl/win/Form.h"
 #include "vcl/win/Image.h"
@@ -43,6 +44,12 @@ public:
     // the loop's start (not on a background start). Disabled: a background start closes
     // the form at once; a normal one shows the warning 300 ms into the message loop.
     void Start(bool background, bool enabled);
+
+    // Puts the layout's background picture (a 24-bit bitmap of the executable, 347 high and
+    // 800, 680 or 415 wide) into Background, which takes its size. The holders LargeBk,
+    // MediumBk and SmallBk stand for the three pictures; only the one a start shows is
+    // ever loaded, and only into Background.
+    void LoadBackground(gs::LayoutSize layout);
 
     // The form as designed (the class library's published members).
     vcl::TImage* Background = nullptr;
@@ -80,7 +87,7 @@ private:
     void CreateDesignedMembers();
     vcl::TLabel* CreateLabel(const char* name, const char* caption, vcl::TColor color, int left,
                              int top, bool bold);
-    vcl::TImage* CreateBackgroundHolder(const char* name, const char* bitmap, int left, int top);
+    vcl::TImage* CreateImage(const char* name, int left, int top);
 
     void PollingTimerTimer(vcl::TObject* sender);
     void WarningTimerTimer(vcl::TObject* sender);

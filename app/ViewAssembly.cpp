@@ -15,18 +15,6 @@ namespace {
 // The tray icon's popup menu opens when the right mouse button is released on the icon.
 constexpr std::uint8_t kRightButtonReleased = 6;
 
-vcl::TImage* BackgroundHolder(const TMainForm& form, gs::LayoutSize layout) {
-    switch (layout) {
-    case gs::LayoutSize::Large:
-        return form.LargeBk;
-    case gs::LayoutSize::Medium:
-        return form.MediumBk;
-    case gs::LayoutSize::Small:
-        break;
-    }
-    return form.SmallBk;
-}
-
 } // namespace
 
 void DirectorImp::Initialize() {
@@ -35,11 +23,8 @@ void DirectorImp::Initialize() {
     const gs::LayoutSize layout =
         gs::ChooseLayout(phases.GetPhaseCount(), phases.GetPhasesPerGroup());
 
-    form.Background->GetPicture()->Assign(BackgroundHolder(form, layout)->GetPicture());
+    form.LoadBackground(layout);
     form.PhaseTitle->SetLeft(GetLayoutGeometry(layout).phaseTitleLeft);
-    // The holders have done their work: the window's pixels are held once, in Background.
-    for (vcl::TImage* holder : {form.LargeBk, form.MediumBk, form.SmallBk})
-        holder->GetPicture()->Assign(nullptr);
 
     m_formMaker->Attach(form.Background);
 
