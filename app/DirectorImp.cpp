@@ -38,10 +38,6 @@ void DirectorImp::Poll() {
     polling::Poll(*m_setup.phases, m_bars);
 }
 
-int DirectorImp::PhaseToBarSlot(int phase) const {
-    return polling::PhaseToBarSlot(*m_setup.phases, phase);
-}
-
 void DirectorImp::SetPhaseMode(int mode) {
     const bool performance = mode == PhaseModePerformance;
     gs::GsRadioButton* radio =

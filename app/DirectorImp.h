@@ -4,7 +4,7 @@
 // mode, shows and hides the main window, and answers every control's event.
 //
 //   Initialize, CreateBars                  the view assembly
-//   Poll, PhaseToBarSlot                    the polling cycle over m_bars
+//   Poll                                    the polling cycle over m_bars (polling::)
 //   SetPhaseMode                            the captions, the firmware, the setting, the radio
 //   ShowMainWindow, HideMainWindow, OnResume
 //   On...                                   the handlers the view assembly connects
@@ -33,7 +33,6 @@ public:
 
     void Initialize();
     void Poll();
-    int PhaseToBarSlot(int phase) const;
 
     void SetPhaseMode(int mode);
     void ShowMainWindow();
