@@ -6,13 +6,16 @@
 #include "WinSupport.h"
 
 #include "rtl/MessageBox.h"
+#include "vcl/win/BoundWindow.h"
 #include "vcl/win/Timer.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <new>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace vcl;
@@ -158,6 +161,59 @@ TEST(Boundary, ARefusedWindowNamesTheSystemErrorAndAForeignClassIsRefused) {
         EXPECT_STREQ(e.what(), "Window class Button belongs to another window procedure");
     }
     EXPECT_EQ(LiveHandleCount(HandleKind::Window), owned + 1);
+}
+
+namespace {
+
+// Counts what reaches it; everything else is the default window procedure's.
+struct CountingHandler {
+    BoundWindow* window = nullptr;
+    int messages = 0;
+    void WndProc(TMessage& message) {
+        ++messages;
+        message.Result = DefWindowProcA(window->Get(), message.Msg, message.WParam, message.LParam);
+    }
+};
+
+} // namespace
+
+TEST(Boundary, AWindowBindsOnlyInItsOwnCreationAndNeverAgain) {
+    CountingHandler made;
+    CountingHandler stranger;
+    BoundWindow window(TWndMethod(&made, &CountingHandler::WndProc), nullptr);
+    BoundWindow other(TWndMethod(&stranger, &CountingHandler::WndProc), nullptr);
+    made.window = &window;
+    stranger.window = &other;
+    TCreateParams params;
+    params.WinClassName = "TBindingProbe";
+    params.Style = WS_POPUP;
+    window.Create(params);
+    ASSERT_NE(window.Get(), nullptr);
+
+    // A WM_NCCREATE that no creation sent, naming another binding, then one naming
+    // nothing that exists, from this thread and from another one.
+    CREATESTRUCTA create = {};
+    create.lpCreateParams = &other;
+    SendMessageA(window.Get(), WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&create));
+    CREATESTRUCTA madeUp = {};
+    madeUp.lpCreateParams = reinterpret_cast<void*>(static_cast<UINT_PTR>(0x10));
+    SendMessageA(window.Get(), WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&madeUp));
+    std::atomic<bool> sent{false};
+    std::thread sender([&] {
+        DWORD_PTR answer = 0;
+        SendMessageTimeoutA(window.Get(), WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&madeUp),
+                            SMTO_NORMAL, 5000, &answer);
+        sent = true;
+    });
+    EXPECT_TRUE(wintest::PumpUntil([&] { return sent.load(); }));
+    sender.join();
+
+    EXPECT_EQ(other.Get(), nullptr);
+    EXPECT_EQ(stranger.messages, 0);
+    const int before = made.messages;
+    SendMessageA(window.Get(), WM_GETTEXTLENGTH, 0, 0);
+    EXPECT_EQ(made.messages, before + 1);
+    EXPECT_EQ(stranger.messages, 0);
 }
 
 namespace {

@@ -5,7 +5,9 @@
 #include "vcl/win/Handles.h"
 #include "vcl/win/OSError.h"
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace vcl {
 
@@ -14,6 +16,11 @@ namespace {
 // How deep the window procedures are nested: the DCs that canvases took for themselves
 // are given back when the outermost message is done.
 int g_depth = 0;
+
+// The bindings whose CreateWindowEx runs right now, innermost last. A WM_NCCREATE binds its
+// window only when it names one of these: any program of the desktop can send a window a
+// WM_NCCREATE whose creation parameter points anywhere.
+std::vector<BoundWindow*> g_creating;
 
 BoundWindow* BoundTo(HWND window) {
     return reinterpret_cast<BoundWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
@@ -48,11 +55,13 @@ void BoundWindow::Create(const TCreateParams& params) {
     RegisterWindowClass(params);
     m_creating = true;
     m_creationError = nullptr;
+    g_creating.push_back(this);
     HWND window =
         CreateWindowExA(params.ExStyle, params.WinClassName.c_str(), params.Caption.c_str(),
                         params.Style, params.X, params.Y, params.Width, params.Height,
                         params.WndParent, nullptr, GetModuleHandleA(nullptr), this);
     const DWORD error = GetLastError();
+    g_creating.pop_back();
     m_creating = false;
     const std::exception_ptr thrown = std::exchange(m_creationError, nullptr);
     if (window == nullptr) {
@@ -128,15 +137,28 @@ void BoundWindow::Deliver(TMessage& message) {
     }
 }
 
+BoundWindow* BoundWindow::BeingMade(HWND window, LPARAM createStruct) {
+    // Our own creation sends WM_NCCREATE from this thread to a window that is nobody's yet;
+    // the parameter is only compared, never followed, until it is known to be ours.
+    if (createStruct == 0 || InSendMessage() || BoundTo(window) != nullptr)
+        return nullptr;
+    void* const named = reinterpret_cast<const CREATESTRUCTA*>(createStruct)->lpCreateParams;
+    const auto found = std::find(g_creating.begin(), g_creating.end(), named);
+    if (found == g_creating.end() || (*found)->m_window != nullptr)
+        return nullptr;
+    return *found;
+}
+
 LRESULT CALLBACK BoundWindow::Procedure(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
-    BoundWindow* bound = nullptr;
+    BoundWindow* bound = BoundTo(window);
     if (msg == WM_NCCREATE) {
-        const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
-        bound = static_cast<BoundWindow*>(create->lpCreateParams);
-        if (bound != nullptr)
-            bound->Attach(window);
-    } else {
-        bound = BoundTo(window);
+        if (BoundWindow* made = BeingMade(window, lParam)) {
+            made->Attach(window);
+            bound = made;
+        } else if (bound != nullptr) {
+            // Another program's WM_NCCREATE to a window that exists: nothing to create.
+            return TRUE;
+        }
     }
     // Messages before WM_NCCREATE (WM_GETMINMAXINFO) and after Unbind have no handler.
     if (bound == nullptr)

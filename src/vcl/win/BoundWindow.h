@@ -4,7 +4,9 @@
 // Every window the class library makes (controls and forms, the application's hidden
 // window, utility windows) is owned by a BoundWindow. Its class is registered here with
 // the boundary's procedure, and the window is bound to one handler from its first message
-// (WM_NCCREATE) to its last (WM_NCDESTROY). The boundary:
+// (WM_NCCREATE) to its last (WM_NCDESTROY). Only the WM_NCCREATE of its own CreateWindowEx
+// binds a window, and only once: one that another program sends (with a creation parameter
+// pointing anywhere) binds nothing. The boundary:
 //
 // - passes every message to the handler as a TMessage and returns the handler's Result;
 // - lets no exception cross back into Windows. One thrown while the window is being made
@@ -70,6 +72,8 @@ public:
 private:
     static LRESULT CALLBACK Procedure(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
     static void RegisterWindowClass(const TCreateParams& params);
+    // The binding whose creation sent this WM_NCCREATE, or null when none did.
+    static BoundWindow* BeingMade(HWND window, LPARAM createStruct);
     void Attach(HWND window);
     void Detach();
     void Deliver(TMessage& message);
