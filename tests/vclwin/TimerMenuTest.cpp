@@ -309,3 +309,15 @@ TEST(UtilityWindow, TheHandlerAnswersWhatItHandlesAndTheDefaultProcedureTheRest)
     EXPECT_FALSE(IsWindow(window));
     EXPECT_EQ(LiveHandleCount(HandleKind::Window), owned);
 }
+
+TEST(UtilityWindow, ACloseRequestFromAnyoneLeavesTheWindowToItsOwner) {
+    Utility utility;
+    UtilityWindow hidden(TUtilityWndMethod(&utility, &Utility::WndProc));
+    HWND window = hidden.Get();
+    EXPECT_EQ(SendMessageA(window, WM_CLOSE, 0, 0), 0);
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    wintest::PumpFor(50);
+    EXPECT_TRUE(IsWindow(window));
+    EXPECT_EQ(hidden.Get(), window);
+    EXPECT_EQ(SendMessageA(window, kAnswered, 0, 0), 42);
+}

@@ -18,6 +18,13 @@ UtilityWindow::UtilityWindow(const TUtilityWndMethod& handler, TObject* sender)
 void UtilityWindow::WndProc(TMessage& message) {
     if (m_handler && m_handler(message))
         return;
+    // Any program may post WM_CLOSE to every top-level window of ours; the default answer
+    // would destroy this one under its owner (a tray icon that no longer answers, a timer
+    // that stops). Only its owner ends it.
+    if (message.Msg == WM_CLOSE) {
+        message.Result = 0;
+        return;
+    }
     message.Result = DefWindowProcA(m_window.Get(), message.Msg, message.WParam, message.LParam);
 }
 

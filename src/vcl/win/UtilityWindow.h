@@ -6,7 +6,8 @@
 // The window is top-level (not message-only) so that it also receives the system's
 // broadcasts, such as WM_QUERYENDSESSION. The handler answers the messages it handles and
 // returns true for them; every message it leaves alone (returns false for) gets the default
-// window procedure's answer, so that a hidden window never refuses a log-off by accident.
+// window procedure's answer, so that a hidden window never refuses a log-off by accident;
+// only WM_CLOSE is ignored, since the window lives exactly as long as its object.
 // An exception that escapes the handler is reported through the application's exception
 // box (see BoundWindow).
 //
