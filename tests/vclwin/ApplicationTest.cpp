@@ -365,6 +365,55 @@ TEST(Run, WithoutShowMainFormTheMainFormStaysHidden) {
               (std::vector<std::string>{"timer", "main form hidden", "application window hidden"}));
 }
 
+// A modal loop of the system (a menu's, the move loop's) may take the WM_QUIT that the
+// main form's closing posts and not put it back: the program ends all the same.
+namespace {
+
+struct QuitSwallower {
+    TForm* main = nullptr;
+    std::vector<std::string> lines;
+
+    void OnCloseTimer(TObject* sender) {
+        static_cast<TTimer*>(sender)->SetEnabled(false);
+        main->Close();
+        // What such a loop does with the queue: everything is handled, WM_QUIT dropped.
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT)
+                lines.push_back("quit swallowed");
+            else
+                DispatchMessageA(&msg);
+        }
+    }
+    // Ends a loop that would otherwise never end, so that the failure is reported.
+    void OnBackstop(TObject* sender) {
+        static_cast<TTimer*>(sender)->SetEnabled(false);
+        lines.push_back("still running");
+        PostQuitMessage(0);
+    }
+};
+
+} // namespace
+
+TEST(Run, AnExitAskedForEndsTheLoopEvenWhenAModalLoopTookItsQuitMessage) {
+    if (!RunningAlone())
+        GTEST_SKIP() << "ends the message loop: runs in a process of its own";
+    TForm* main = nullptr;
+    Application->CreateForm(main);
+    main->SetBorderStyle(bsNone);
+    QuitSwallower swallower;
+    swallower.main = main;
+    auto* close = new TTimer(main);
+    close->SetInterval(20);
+    close->SetOnTimer(TNotifyEvent(&swallower, &QuitSwallower::OnCloseTimer));
+    auto* backstop = new TTimer(main);
+    backstop->SetInterval(3000);
+    backstop->SetOnTimer(TNotifyEvent(&swallower, &QuitSwallower::OnBackstop));
+    Application->Run();
+    EXPECT_TRUE(Application->GetTerminated());
+    EXPECT_EQ(swallower.lines, (std::vector<std::string>{"quit swallowed"}));
+}
+
 // --- The end of the program ---
 
 namespace {

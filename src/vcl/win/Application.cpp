@@ -198,7 +198,13 @@ void TApplication::ProcessMessages() {
 
 void TApplication::HandleMessage() {
     MSG msg;
-    if (!ProcessMessage(msg))
+    if (ProcessMessage(msg))
+        return;
+    // The queue is empty. An end asked for holds even when a modal loop (a menu's, the
+    // move loop's) took the WM_QUIT that should have told us.
+    if (m_terminateRequested)
+        m_terminated = true;
+    else
         WaitMessage();
 }
 
@@ -223,6 +229,7 @@ void TApplication::Run() {
 }
 
 void TApplication::Terminate() {
+    m_terminateRequested = true;
     PostQuitMessage(0);
 }
 

@@ -99,7 +99,8 @@ public:
     void ProcessMessages();
     // Handles one message, waiting for one if none is there.
     void HandleMessage();
-    // Ends the message loop once the messages already queued have been handled.
+    // Ends the message loop once the messages already queued have been handled, also when
+    // a modal loop running meanwhile swallows the WM_QUIT it posts.
     void Terminate();
     bool GetTerminated() const { return m_terminated; }
 
@@ -151,6 +152,7 @@ private:
     TForm* m_mainForm = nullptr;
     std::unique_ptr<TIcon> m_icon;
     bool m_terminated = false;
+    bool m_terminateRequested = false;
     bool m_handlingException = false;
     detail::ClassLibraryRecords m_records;
     std::unique_ptr<HintWindow> m_hintWindow;
