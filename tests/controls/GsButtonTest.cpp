@@ -131,6 +131,48 @@ TEST_F(GsButtonMouse, HoverPressLeaveAndReleaseOutside) {
     EXPECT_EQ(button->GetState(), GsButtonState::Hovered);
 }
 
+TEST_F(GsButtonMouse, APressWhoseCaptureIsLostEndsThereAndALaterReleaseIsNoClick) {
+    // Another window takes the capture (Alt+Tab, a menu), or the system cancels the mode.
+    for (const bool cancelled : {false, true}) {
+        SCOPED_TRACE(cancelled ? "WM_CANCELMODE" : "capture taken");
+        wintest::Recorder recorder;
+        Scene scene;
+        FaceSet faces;
+        GsButton* button = CreateButton(scene.form.get(), kLeft, kTop, faces.Close(), nullptr,
+                                        "Close", scene.Background());
+        button->SetName("close");
+        recorder.Watch(button);
+        scene.Show();
+        vcl::TForm elsewhere(nullptr);
+        elsewhere.SetBorderStyle(vcl::bsNone);
+        elsewhere.SetBounds(kFormLeft, kFormTop + kFormHeight + 20, 40, 40);
+
+        ASSERT_TRUE(MoveOnto(button, 30, 12));
+        ASSERT_TRUE(wintest::PumpUntil([&] { return button->IsHovered(); }));
+        ASSERT_TRUE(RealMouse::Press());
+        ASSERT_TRUE(wintest::PumpUntil([&] { return button->IsMousePressed(); }));
+        ASSERT_EQ(GetCapture(), button->GetHandle());
+
+        if (cancelled)
+            SendMessageA(button->GetHandle(), WM_CANCELMODE, 0, 0);
+        else
+            SetCapture(elsewhere.GetHandle());
+        wintest::PumpFor(20);
+        EXPECT_FALSE(button->IsMousePressed());
+        EXPECT_EQ(button->GetState(), GsButtonState::Hovered);
+        EXPECT_EQ(Shown(button), Colour(kHoveredPixel));
+
+        ASSERT_TRUE(RealMouse::Release());
+        ReleaseCapture();
+        wintest::PumpFor(20);
+        // A left release that no press on the button began.
+        SendMessageA(button->GetHandle(), WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
+        EXPECT_EQ(button->GetState(), GsButtonState::Hovered);
+        for (const std::string& line : recorder.lines)
+            EXPECT_EQ(line.find("click"), std::string::npos) << line;
+    }
+}
+
 TEST_F(GsButtonMouse, FocusUnderTheMouseIsActiveOrFallsBackToHovered) {
     for (bool withActive : {true, false}) {
         Scene scene;

@@ -88,6 +88,14 @@ void GsCustomControl::MouseLeave() {
     TCustomControl::MouseLeave();
 }
 
+void GsCustomControl::MouseCaptureLost() {
+    if (m_mousePressed) {
+        m_mousePressed = false;
+        PaintNow();
+    }
+    TCustomControl::MouseCaptureLost();
+}
+
 void GsCustomControl::MouseHover(vcl::TShiftState shift, int x, int y) {
     if (shift.Contains(vcl::ssLeft))
         MouseDown(vcl::mbLeft, shift, x, y);

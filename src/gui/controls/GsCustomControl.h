@@ -4,7 +4,8 @@
 //   hovered        the last move was inside the control (IsInside); off at a move outside
 //                  and when the mouse leaves the window
 //   mouse pressed  the left button went down on the control and is not up yet, wherever
-//                  the mouse is now (the press captures the mouse)
+//                  the mouse is now (the press captures the mouse); a press whose capture
+//                  is lost or cancelled ends there
 //   key pressed    Space or Enter is held down on the control
 // The class library's mouse tracking says when the mouse enters and leaves the window
 // (OnMouseEnter, OnMouseLeave). With Repeated on it also reports each hover period that
@@ -49,6 +50,7 @@ protected:
     void MouseUp(vcl::TMouseButton button, vcl::TShiftState shift, int x, int y) override;
     void MouseMove(vcl::TShiftState shift, int x, int y) override;
     void MouseLeave() override;
+    void MouseCaptureLost() override;
     bool WantsMouseHover() const override { return m_repeated; }
     void MouseHover(vcl::TShiftState shift, int x, int y) override;
     void KeyDown(WORD& key, vcl::TShiftState shift) override;

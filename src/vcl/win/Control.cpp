@@ -7,6 +7,7 @@
 #include "vcl/win/WinControl.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace vcl {
@@ -489,10 +490,11 @@ void TControl::HandleButtonUp(TMessage& message, TMouseButton button) {
     const int x = GET_X_LPARAM(message.LParam);
     const int y = GET_Y_LPARAM(message.LParam);
     if (button == mbLeft) {
+        // Read before the capture goes: letting it go reports a lost capture.
+        const bool clicked = std::exchange(m_clicked, false);
         if (m_controlStyle.Contains(csCaptureMouse))
             SetMouseCapture(false);
-        if (m_clicked) {
-            m_clicked = false;
+        if (clicked) {
             const TRect client = GetClientRect();
             if (x >= client.Left && x < client.Right && y >= client.Top && y < client.Bottom)
                 Click();
@@ -503,6 +505,10 @@ void TControl::HandleButtonUp(TMessage& message, TMouseButton button) {
 
 void TControl::Click() {
     Fire(m_onClick, this);
+}
+
+void TControl::MouseCaptureLost() {
+    m_clicked = false;
 }
 
 void TControl::DblClick() {

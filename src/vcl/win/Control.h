@@ -208,6 +208,10 @@ protected:
     virtual void MouseMove(TShiftState shift, int x, int y);
     virtual void MouseEnter();
     virtual void MouseLeave();
+    // The press ended without a release here: the mouse capture went elsewhere (another
+    // window took it, Alt+Tab, a menu opened) or the system cancelled the mode. The release
+    // that may come later is no click.
+    virtual void MouseCaptureLost();
 
     virtual bool CanResize(int& newWidth, int& newHeight);
     virtual bool CanAutoSize(int& newWidth, int& newHeight);

@@ -151,6 +151,9 @@ private:
     bool RouteMouseToChild(TMessage& message);
     void TrackMouse(TMessage& message);
     void ArmMouseTracking();
+    // The capture left this window: the control that held it (this one or a window-less
+    // child) loses its press.
+    void EndMouseCapture();
     void MouseLeftWindow();
     void CreateChildHandles();
     // What the window's procedure calls: the current WindowProc.

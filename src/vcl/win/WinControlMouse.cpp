@@ -35,6 +35,14 @@ void TWinControl::ArmMouseTracking() {
 
 void TWinControl::MouseHover(TShiftState, int, int) {}
 
+void TWinControl::EndMouseCapture() {
+    TControl* captured = CaptureControl();
+    detail::ClearCaptureControl(this);
+    if (captured != nullptr && captured != this && captured->GetParent() == this)
+        captured->MouseCaptureLost();
+    MouseCaptureLost();
+}
+
 void TWinControl::MouseLeftWindow() {
     if (m_mouseControl != nullptr) {
         TControl* left = m_mouseControl;

@@ -85,7 +85,11 @@ void TWinControl::Dispatch(TMessage& message) {
         return;
     case WM_CAPTURECHANGED:
         if (reinterpret_cast<HWND>(message.LParam) != m_window.Get())
-            detail::ClearCaptureControl(this);
+            EndMouseCapture();
+        DefaultHandler(message);
+        return;
+    case WM_CANCELMODE:
+        EndMouseCapture();
         DefaultHandler(message);
         return;
     default:
