@@ -1,6 +1,7 @@
 #include "app/PngReader.h"
 
 #include "rtl/Library.h"
+#include "rtl/WideText.h"
 #include "vcl/core/Exceptions.h"
 #include "vcl/core/FileNames.h"
 
@@ -48,8 +49,8 @@ std::string JoinNames(const std::vector<const char*>& names) {
 } // namespace
 
 FileInputStream::FileInputStream(const std::string& path)
-    : m_handle(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                           FILE_ATTRIBUTE_NORMAL, nullptr)) {
+    : m_handle(CreateFileW(rtl::Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)) {
     if (m_handle == INVALID_HANDLE_VALUE)
         throw vcl::EFOpenError(vcl::FileOpenErrorMessage(path));
 }

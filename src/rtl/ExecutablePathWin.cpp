@@ -1,5 +1,7 @@
 #include "rtl/ExecutablePath.h"
 
+#include "rtl/WideText.h"
+
 #include <windows.h>
 
 #include <vector>
@@ -8,14 +10,15 @@ namespace rtl {
 
 std::string ExecutablePath() {
     // Long paths do not fit MAX_PATH: grow the buffer until the name fits.
-    std::vector<char> buffer(MAX_PATH);
+    // The ANSI form would turn every character outside the code page into '?'.
+    std::vector<wchar_t> buffer(MAX_PATH);
     for (;;) {
         const DWORD length =
-            GetModuleFileNameA(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+            GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
         if (length == 0)
             return {};
         if (length < buffer.size())
-            return std::string(buffer.data(), length);
+            return Narrow(std::wstring(buffer.data(), length));
         buffer.resize(buffer.size() * 2);
     }
 }

@@ -9,8 +9,9 @@
 //                           (user32, kernel32, ...) by name, or null when the system lacks it
 //   ExecutableFolder        (rtl/ExecutablePath.h) the folder of the running executable
 //
-// A library is never loaded by bare name: the loader would also search the current
-// directory and the search path, where anyone could have put a file by that name.
+// Paths are UTF-8 and reach the loader through its wide-character form, so a folder named
+// in any script works. A library is never loaded by bare name: the loader would also search the
+// current directory and the search path, where anyone could have put a file by that name.
 
 #include "rtl/ExecutablePath.h"
 

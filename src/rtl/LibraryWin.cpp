@@ -1,5 +1,7 @@
 #include "rtl/Library.h"
 
+#include "rtl/WideText.h"
+
 #include <utility>
 
 namespace rtl {
@@ -7,11 +9,11 @@ namespace rtl {
 namespace {
 
 std::string SystemFolder() {
-    char system[MAX_PATH];
-    const UINT length = GetSystemDirectoryA(system, MAX_PATH);
+    wchar_t system[MAX_PATH];
+    const UINT length = GetSystemDirectoryW(system, MAX_PATH);
     if (length == 0 || length >= MAX_PATH)
         return {};
-    return std::string(system, length) + "\\";
+    return Narrow(std::wstring(system, length)) + "\\";
 }
 
 bool IsSeparator(char c) {
@@ -62,7 +64,7 @@ bool Library::TryLoad(const std::string& path) {
     m_path = path;
     // A full path makes the loader take exactly that file and look for the library's own
     // dependencies beside it.
-    m_module = LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    m_module = LoadLibraryExW(Widen(path).c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     m_error = m_module == nullptr ? GetLastError() : 0;
     m_attempts.push_back({path, m_error});
     return m_module != nullptr;

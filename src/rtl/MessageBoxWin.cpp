@@ -1,5 +1,7 @@
 #include "rtl/MessageBox.h"
 
+#include "rtl/WideText.h"
+
 #include <windows.h>
 
 namespace rtl::detail {
@@ -22,7 +24,9 @@ UINT IconFor(MessageBoxKind kind) {
 
 int ShowOnScreen(const MessageBoxRequest& request) {
     // Owned by the active window of this thread, if any, so the box stays above it.
-    return MessageBoxA(GetActiveWindow(), request.text.c_str(), request.caption.c_str(),
+    // UTF-8, like every text of the program: a path outside the ANSI code page shows as it is.
+    return MessageBoxW(GetActiveWindow(), Widen(request.text).c_str(),
+                       Widen(request.caption).c_str(),
                        MB_OK | IconFor(request.kind) | MB_TASKMODAL);
 }
 

@@ -4,6 +4,7 @@
 #include "PngBuilder.h"
 #include "TempFolder.h"
 #include "app/PngReader.h"
+#include "rtl/WideText.h"
 #include "support/Pixels.h"
 #include "vcl/core/Exceptions.h"
 #include "vcl/core/FileNames.h"
@@ -223,6 +224,33 @@ TEST(PngManager, ReadPngTakesAnyStream) {
 TEST(PngManager, ResourcePicturesLiveBesideTheExecutable) {
     EXPECT_EQ(PngManager::GetResourceDir(), ExecutableFolder() + "resource\\");
     EXPECT_EQ(GetResourceDir(), PngManager::GetResourceDir());
+}
+
+TEST(PngManager, TheLibraryAndThePicturesLoadFromAFolderNamedInAnyScript) {
+    TempFolder folder;
+    // "Vladimir" in Cyrillic and "K.Velta": outside the ANSI code page of a Western system.
+    const std::string named = folder.Path("") + "\xD0\x92\xD0\xBB\xD0\xB0\xD0\xB4 K.Velta";
+    ASSERT_TRUE(CreateDirectoryW(rtl::Widen(named).c_str(), nullptr));
+    const std::string library = named + "\\pngio.dll";
+    ASSERT_TRUE(CopyFileW(rtl::Widen(ExecutableFolder() + "pngio.dll").c_str(),
+                          rtl::Widen(library).c_str(), TRUE));
+    const Bytes png = SimplePng(1, 1, 2, {10, 20, 30});
+    const std::string picture = named + "\\picture.png";
+    HANDLE file = CreateFileW(rtl::Widen(picture).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(file, png.data(), static_cast<DWORD>(png.size()), &written, nullptr);
+    CloseHandle(file);
+
+    {
+        PngManager loader(library);
+        EXPECT_EQ(loader.GetLibraryProblem(), "");
+        vcl::TBitmap bitmap;
+        loader.LoadPngFile(picture, bitmap);
+        EXPECT_EQ(AllPixels(bitmap), (std::vector<Bgra>{{30, 20, 10, 255}}));
+    }
+    DeleteFileW(rtl::Widen(library).c_str());
 }
 
 TEST(PngManager, AMissingOrIncompleteLibraryFailsEveryLoadWithAClearError) {
