@@ -251,12 +251,19 @@ bool BoardFile::ParseLine(std::size_t index, std::set<std::string>& seen, std::s
             }
             m_board.rbecFail.insert(static_cast<int>(group));
         }
-    } else if (key == "device" || key == "library") {
-        if (value != "absent" && value != "present") {
-            message = key + ": " + Quoted(value) + " is neither \"absent\" nor \"present\"";
+    } else if (key == "device") {
+        if (value != "absent" && value != "present" && value != "denied") {
+            message = "device: " + Quoted(value) + " is not \"absent\", \"present\" or \"denied\"";
             return false;
         }
-        (key == "device" ? m_board.devicePresent : m_board.libraryPresent) = value == "present";
+        m_board.devicePresent = value != "absent";
+        m_board.deviceDenied = value == "denied";
+    } else if (key == "library") {
+        if (value != "absent" && value != "present") {
+            message = "library: " + Quoted(value) + " is neither \"absent\" nor \"present\"";
+            return false;
+        }
+        m_board.libraryPresent = value == "present";
     } else if (key == "drift") {
         if (value != "0" && value != "1") {
             message = "drift: " + Quoted(value) + " is neither 0 nor 1";

@@ -10,7 +10,7 @@
 //                      sign over a 7-bit magnitude); all 0 when absent
 //   unreadable         item identifiers whose reads fail
 //   rbec_fail          groups whose temperature requests fail
-//   device, library    "absent" or "present" (the default)
+//   device, library    "absent" or "present" (the default); the device also "denied"
 //   drift              1: readings wander a degree or two from the second read on
 //   saving_group_map   the group map reported while phase_mode is anything but 1
 
@@ -44,6 +44,7 @@ struct Board {
     std::set<int> rbecFail;
     bool libraryPresent = true;
     bool devicePresent = true;
+    bool deviceDenied = false; // present, but opening it fails with "access denied"
     bool drift = false;
     std::optional<std::uint32_t> savingGroupMap;
 };

@@ -43,6 +43,7 @@ public:
     // The simulated process never runs under WOW64.
     bool IsWow64Process() override { return false; }
     bool OpenDevice() override { return m_device.Open(); }
+    std::uint32_t GetDeviceError() const override { return m_device.GetOpenError(); }
     bool ControlDevice(std::uint32_t code, const void* input, std::uint32_t inputSize, void* output,
                        std::uint32_t outputSize, std::uint32_t* returned) override {
         return m_device.Control(code, input, inputSize, output, outputSize, returned);

@@ -16,6 +16,9 @@ constexpr std::uint32_t kResultSize = 20;
 constexpr std::uint32_t kRbecSelector = 182;
 constexpr std::uint32_t kRbecFirstGroup = 17;
 constexpr int kMostDrift = 2;
+// What the system answers a device that is not there, and one that refuses the caller.
+constexpr std::uint32_t kErrorFileNotFound = 2;
+constexpr std::uint32_t kErrorAccessDenied = 5;
 
 std::uint16_t Get16(const std::uint8_t* at) {
     return static_cast<std::uint16_t>(at[0] | at[1] << 8);
@@ -59,7 +62,9 @@ SimulatedDevice::SimulatedDevice(const BoardFile& file)
     : m_file(file), m_readMemory(ReadOwnMemory) {}
 
 bool SimulatedDevice::Open() {
-    m_open = m_file.GetBoard().devicePresent;
+    const Board& board = m_file.GetBoard();
+    m_open = board.devicePresent && !board.deviceDenied;
+    m_openError = m_open ? 0 : board.deviceDenied ? kErrorAccessDenied : kErrorFileNotFound;
     return m_open;
 }
 

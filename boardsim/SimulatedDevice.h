@@ -23,7 +23,10 @@ class SimulatedDevice {
 public:
     explicit SimulatedDevice(const BoardFile& file);
 
+    // Fails on a board whose device is absent (system error 2, not found) or refuses this
+    // process (5, access denied).
     bool Open();
+    std::uint32_t GetOpenError() const { return m_openError; }
     bool Control(std::uint32_t code, const void* input, std::uint32_t inputSize, void* output,
                  std::uint32_t outputSize, std::uint32_t* returned);
 
@@ -44,6 +47,7 @@ private:
     const BoardFile& m_file;
     MemoryReader m_readMemory;
     bool m_open = false;
+    std::uint32_t m_openError = 0;
     int m_answered = 0;
     int m_refused = 0;
     std::array<int, 8> m_reads{};

@@ -9,6 +9,10 @@
 
 namespace oc {
 
+// The system's error when a library or a device refuses this process (ERROR_ACCESS_DENIED):
+// it lacks the rights, and says nothing about whether the firmware has the feature on.
+constexpr std::uint32_t kAccessDenied = 5;
+
 // The library's handle of one entry of a list. Pointer-wide, so that a 64-bit library
 // may hand out addresses; in a 32-bit build it is the library's 32-bit handle.
 using EntryHandle = std::uintptr_t;
@@ -37,6 +41,11 @@ public:
     // ControlDevice fails while it is not open.
     virtual bool IsWow64Process() = 0;
     virtual bool OpenDevice() = 0;
+    // Why OpenDevice failed: the system's error; 0 while the device is open or was never
+    // asked for.
+    virtual std::uint32_t GetDeviceError() const = 0;
+    // The service library or the device refused this process (kAccessDenied).
+    virtual bool IsAccessDenied() const { return GetDeviceError() == kAccessDenied; }
     virtual bool ControlDevice(std::uint32_t code, const void* input, std::uint32_t inputSize,
                                void* output, std::uint32_t outputSize, std::uint32_t* returned) = 0;
 };

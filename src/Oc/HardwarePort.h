@@ -28,6 +28,18 @@ public:
     bool IsLibraryLoaded() const {
         return !GetLibraryAttempts().empty() && GetLibraryAttempts().back().error == 0;
     }
+    // The device, or the library at a place where one was found, refused this process.
+    bool IsAccessDenied() const override {
+        if (FirmwarePort::IsAccessDenied())
+            return true;
+        if (IsLibraryLoaded())
+            return false;
+        for (const LibraryAttempt& attempt : GetLibraryAttempts()) {
+            if (attempt.error == kAccessDenied)
+                return true;
+        }
+        return false;
+    }
     // Every place tried, in order; the last one is where the library came from when it
     // loaded. Empty where the system has no such library.
     virtual const std::vector<LibraryAttempt>& GetLibraryAttempts() const = 0;

@@ -107,12 +107,16 @@ public:
     }
 
     bool OpenDevice() override {
-        if (m_device == INVALID_HANDLE_VALUE)
+        if (m_device == INVALID_HANDLE_VALUE) {
             m_device =
                 CreateFileA(kDeviceName, GENERIC_READ | GENERIC_WRITE,
                             FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+            m_deviceError = m_device == INVALID_HANDLE_VALUE ? GetLastError() : 0;
+        }
         return m_device != INVALID_HANDLE_VALUE;
     }
+
+    std::uint32_t GetDeviceError() const override { return m_deviceError; }
 
     bool ControlDevice(std::uint32_t code, const void* input, std::uint32_t inputSize, void* output,
                        std::uint32_t outputSize, std::uint32_t* returned) override {
@@ -139,6 +143,7 @@ private:
     NextEntryFn m_nextEntry = nullptr;
     FetchItemListFn m_fetchItemList = nullptr;
     HANDLE m_device = INVALID_HANDLE_VALUE;
+    DWORD m_deviceError = 0;
 };
 
 } // namespace

@@ -19,6 +19,7 @@ public:
     std::uint32_t FetchItemList(const void*, void*, std::uint32_t*) override { return 0; }
     bool IsWow64Process() override { return false; }
     bool OpenDevice() override { return false; }
+    std::uint32_t GetDeviceError() const override { return 0; }
     bool ControlDevice(std::uint32_t, const void*, std::uint32_t, void*, std::uint32_t,
                        std::uint32_t*) override {
         return false;

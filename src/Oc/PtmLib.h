@@ -31,8 +31,13 @@ public:
     FirmwarePort& GetPort() const { return m_port; }
 
     bool IsEnabled() const { return m_enabled; }
-    // Whether the ACPI device opened at construction (for a person's diagnosis).
+    // Whether the ACPI device opened at construction (for a person's diagnosis), and the
+    // system's error when it did not.
     bool IsDeviceOpen() const { return m_device.IsOpen(); }
+    std::uint32_t GetDeviceError() const { return m_port.GetDeviceError(); }
+    // The service library or the device refused this process: the program lacks the rights
+    // to read the firmware, whatever the firmware would say about the feature.
+    bool IsAccessDenied() const { return m_port.IsAccessDenied(); }
     std::int32_t GetPhaseCount() const { return m_phaseCount; }
     std::int32_t GetPhasesPerGroup() const { return m_phasesPerGroup; }
 

@@ -129,6 +129,7 @@ bool FakeFirmwarePort::IsWow64Process() {
 bool FakeFirmwarePort::OpenDevice() {
     calls.push_back("open");
     m_open = deviceOpens;
+    m_deviceError = m_open ? 0 : deviceError;
     return m_open;
 }
 

@@ -50,6 +50,7 @@ public:
     std::array<FakeRbec, 8> rbec{};
     bool wow64 = false;
     bool deviceOpens = true;
+    std::uint32_t deviceError = 2; // the system's error when the device does not open
     bool startRequestSucceeds = true;
     std::uint32_t writeResult = 1;
 
@@ -78,6 +79,7 @@ public:
     std::uint32_t FetchItemList(const void* data, void* list, std::uint32_t* size) override;
     bool IsWow64Process() override;
     bool OpenDevice() override;
+    std::uint32_t GetDeviceError() const override { return m_deviceError; }
     bool ControlDevice(std::uint32_t code, const void* input, std::uint32_t inputSize, void* output,
                        std::uint32_t outputSize, std::uint32_t* returned) override;
 
@@ -94,6 +96,7 @@ private:
     // Per list made: the index + 1 of its first node (0 when empty) and its length.
     std::vector<std::pair<std::size_t, std::uint32_t>> m_lists;
     bool m_open = false;
+    std::uint32_t m_deviceError = 0;
 };
 
 std::string Hex(std::uint32_t value);

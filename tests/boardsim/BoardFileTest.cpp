@@ -96,7 +96,7 @@ TEST(BoardFileTest, AMalformedLineIsNamedWithItsFileAndNumber) {
         {"rbec = 1 2 3 4 5 6 7 256", at + "1: rbec: \"256\" is not a reading (0-255)"},
         {"rbec_fail = 8", at + "1: rbec_fail: \"8\" is not a group (0-7)"},
         {"unreadable = 0x1103001Z", at + "1: unreadable: \"0x1103001Z\" is not an item identifier"},
-        {"device = gone", at + "1: device: \"gone\" is neither \"absent\" nor \"present\""},
+        {"device = gone", at + "1: device: \"gone\" is not \"absent\", \"present\" or \"denied\""},
         {"library = ABSENT", at + "1: library: \"ABSENT\" is neither \"absent\" nor \"present\""},
         {"drift = yes", at + "1: drift: \"yes\" is neither 0 nor 1"},
         {std::string("group_map = 1\0", 14),

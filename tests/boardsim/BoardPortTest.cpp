@@ -106,6 +106,8 @@ TEST_F(BoardPortTest, TheShippedBoards) {
         {"20-phases.board", true, 20, 4, {0, 3, -2, 1, -1, 999, 999, 999}},
         {"8-phases.board", true, 8, 2, {-1, 2, 0, 1, 999, 999, 999, 999}},
         {"feature-disabled.board", false, 16, 2, {0, 2, -1, 1, 3, -2, 0, 1}},
+        // The library answers; the temperatures come through the device, which refuses.
+        {"access-denied.board", true, 16, 2, {0, 0, 0, 0, 0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
         const auto port = boardsim::OpenBoardPort(ShippedBoard(c.name));
@@ -176,6 +178,30 @@ TEST_F(BoardPortTest, AMalformedOrUnreadableBoardIsOneLineAndNoFirmware) {
         EXPECT_EQ(lib.GetPhaseCount(), 0);
         EXPECT_EQ(port->Startup(), 0u);
         EXPECT_FALSE(port->OpenDevice());
+    }
+}
+
+TEST_F(BoardPortTest, ADeviceThatRefusesTheProgramIsAccessDeniedNotAMissingDevice) {
+    struct Case {
+        const char* device;
+        bool opens;
+        std::uint32_t error;
+        bool denied;
+    };
+    const Case cases[] = {{"present", true, 0, false},
+                          {"absent", false, 2, false},
+                          {"denied", false, oc::kAccessDenied, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.device);
+        const std::string path =
+            Write("board.board", std::string("feature_enable = 1\ngroup_count = 8\n"
+                                             "group_map = 0x11111111\ndevice = ") +
+                                     c.device + "\n");
+        const auto port = boardsim::OpenBoardPort(path);
+        oc::PtmLib lib(*port);
+        EXPECT_EQ(lib.IsDeviceOpen(), c.opens);
+        EXPECT_EQ(lib.GetDeviceError(), c.error);
+        EXPECT_EQ(lib.IsAccessDenied(), c.denied);
     }
 }
 

@@ -41,6 +41,19 @@ phases per group: 0
 TRACE_LINE = re.compile(r'OutputDebugStringA "(.*)"\s*$')
 
 
+# The system's texts for the errors a device that does not open gives (Wine's wording).
+ERROR_TEXTS = {2: "File not found", 5: "Access denied"}
+
+
+def not_opened(probe, error):
+    """What the device line says after "device: " when the device did not open: the
+    system's error number, and its text where the system has one (Windows)."""
+    if error == 0:
+        return "not opened"
+    text = f": {ERROR_TEXTS[error]}" if probe.wine else ""
+    return f"not opened (system error {error}{text})"
+
+
 def board_lines(board, device="opened"):
     """The lines after the readings when the probe reads a simulated board."""
     return f"board file: {board}\ndevice: {device}\n"
@@ -64,13 +77,19 @@ def not_loaded(*attempts):
     return f"service library: not loaded ({tried})\n"
 
 
+def no_device_line(probe):
+    """The device line on a machine without the device: under Wine the system names the
+    device it did not find; elsewhere there is no device to ask."""
+    return f"device: {not_opened(probe, 2 if probe.wine else 0)}\n"
+
+
 def no_hardware_lines(probe, exe=None):
     """The lines after the readings on a machine without the firmware."""
     if not probe.wine:
-        return "service library: none on this system\ndevice: not opened\n"
+        return "service library: none on this system\n" + no_device_line(probe)
     beside = os.path.join(os.path.dirname(exe or probe.exe), "VMACPI.DLL")
     return not_loaded((windows_path(beside), 126), (SYSTEM_LIBRARY, 126)) + \
-        "device: not opened\n"
+        no_device_line(probe)
 
 
 class Probe:
@@ -141,6 +160,18 @@ def case_other_boards(probe, scratch):
             raise AssertionError(f"{name}: the two last lines do not name the board:\n{out}")
 
 
+def case_a_device_that_refuses_the_program_is_named(probe, scratch):
+    # The library answers and the feature is on; the device is there but refuses this
+    # process, as it does a start without administrator rights.
+    board = os.path.join(probe.boards, "access-denied.board")
+    code, out, errors, _ = probe.run(board)
+    expect("exit code", code, 0)
+    expect("errors", errors, [])
+    expect("output", out, "enabled: yes\nphases: 16\nphases per group: 2\n" +
+           "".join(f"group {g}: on, deviation 0\n" for g in range(8)) +
+           board_lines(board, not_opened(probe, 5)))
+
+
 def case_failed_group_is_not_traced(probe, scratch):
     board = os.path.join(scratch, "failing.board")
     with open(board, "w") as f:
@@ -163,7 +194,7 @@ def case_malformed_board(probe, scratch):
         f.write("feature_enable = 1\n\n# groups\ngroup_count = eight\n")
     code, out, errors, trace = probe.run(board)
     expect("exit code", code, 1)
-    expect("output", out, NOTHING + board_lines(board, "not opened"))
+    expect("output", out, NOTHING + board_lines(board, not_opened(probe, 2)))
     expect("errors", errors, [f'kvelta: board file "{board}", line 4: group_count: "eight" is '
                               'not a 32-bit number (decimal or 0x hex) (no firmware library, '
                               'no device)'])
@@ -175,7 +206,7 @@ def case_missing_board(probe, scratch):
     board = os.path.join(scratch, "not-there.board")
     code, out, errors, _ = probe.run(board)
     expect("exit code", code, 1)
-    expect("output", out, NOTHING + board_lines(board, "not opened"))
+    expect("output", out, NOTHING + board_lines(board, not_opened(probe, 2)))
     expect("errors", errors, [f'kvelta: board file "{board}": cannot be read '
                               '(no firmware library, no device)'])
 
@@ -217,7 +248,7 @@ def case_library_beside_the_program(probe, scratch):
     shutil.copy(probe.fake_library, os.path.join(folder, "VMACPI.DLL"))
     code, out, _, trace = probe.run(None, exe=exe, cwd=scratch)
     expect("output", out, FAKE_BOARD + "service library: loaded from " +
-           windows_path(os.path.join(folder, "VMACPI.DLL")) + "\ndevice: not opened\n")
+           windows_path(os.path.join(folder, "VMACPI.DLL")) + "\n" + no_device_line(probe))
     expect("exit code", code, 0)
     # Every temperature request fails (no device): no Temp lines, both groups count.
     expect("trace", trace, [FAKE_STARTED, "~~~K.Velta Total:0 Count:2 Avg:0\r\n"])
@@ -232,7 +263,7 @@ def case_library_in_the_system_folder(probe, scratch):
     finally:
         os.remove(placed)
     expect("output", out, FAKE_BOARD + "service library: loaded from " + SYSTEM_LIBRARY +
-           "\ndevice: not opened\n")
+           "\n" + no_device_line(probe))
     expect("exit code", code, 0)
     if FAKE_STARTED not in trace:
         raise AssertionError("the library in the system folder was not loaded")
@@ -252,7 +283,7 @@ def case_library_of_the_wrong_kind_is_named(probe, scratch):
     expect("exit code", code, 1)
     expect("output", out, NOTHING + not_loaded(
         (windows_path(os.path.join(folder, "VMACPI.DLL")), 193), (SYSTEM_LIBRARY, 126)) +
-        "device: not opened\n")
+        no_device_line(probe))
 
 
 def write_report(results):
@@ -286,7 +317,8 @@ def main():
     args = parser.parse_args()
     probe = Probe(args)
 
-    cases = [case_sixteen_phases, case_other_boards, case_failed_group_is_not_traced,
+    cases = [case_sixteen_phases, case_other_boards, case_a_device_that_refuses_the_program_is_named,
+             case_failed_group_is_not_traced,
              case_malformed_board, case_missing_board, case_no_board_no_hardware]
     if args.fake_library:
         cases += [case_library_in_current_directory_is_ignored, case_library_beside_the_program,

@@ -10,7 +10,8 @@
 //   service library: loaded from PATH
 //   service library: not loaded (PATH: system error E; ...)   every place tried
 //   service library: none on this system
-//   device: opened|not opened
+//   device: opened
+//   device: not opened (system error E: TEXT)   E 5: this process may not use it
 // and exits 0 when the feature is enabled, 1 when not. The trace lines of the update go
 // to the debugger as they do in the program.
 
@@ -18,7 +19,9 @@
 
 #include "Oc/HardwarePort.h"
 #include "Oc/PtmLib.h"
+#include "rtl/SystemError.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -43,6 +46,23 @@ void PrintLibrary(const oc::HardwarePort& port) {
     }
 }
 
+void PrintDevice(const oc::PtmLib& lib) {
+    if (lib.IsDeviceOpen()) {
+        std::printf("device: opened\n");
+        return;
+    }
+    const std::uint32_t error = lib.GetDeviceError();
+    if (error == 0) {
+        std::printf("device: not opened\n");
+        return;
+    }
+    std::string reason = "system error " + std::to_string(error);
+    const std::string text = rtl::SystemErrorText(error);
+    if (!text.empty())
+        reason += ": " + text;
+    std::printf("device: not opened (%s)\n", reason.c_str());
+}
+
 } // namespace
 
 int main() {
@@ -61,7 +81,7 @@ int main() {
         std::printf("board file: %s\n", firmware.GetBoardFile().c_str());
     else if (const auto* hardware = dynamic_cast<const oc::HardwarePort*>(port.get()))
         PrintLibrary(*hardware);
-    std::printf("device: %s\n", lib.IsDeviceOpen() ? "opened" : "not opened");
+    PrintDevice(lib);
     std::fflush(stdout);
     return lib.IsEnabled() ? 0 : 1;
 }
