@@ -9,10 +9,15 @@ a step that fails is named and the folder's tests are not run. Every program run
 gets KVELTA_THROWAWAY_PREFIX=1, so that suites touching the registry can refuse to run
 anywhere else.
 
+A set-up step that fails is tried once more (a busy machine can fail a first wineboot);
+when it fails again, the report names it and shows what Wine printed.
+
 Each test gets GTEST_OUTPUT=xml:PATH and up to TEST_TIMEOUT_SECONDS. A GoogleTest program
 (label "gtest") writes its cases there; a script test may do the same. Then:
 - a case that failed counts as failed; a case that skipped itself counts as skipped when
-  its test declares it (label "expected-skip:Suite.Case"), otherwise as failed;
+  its test declares it (label "expected-skip:Suite.Case"), otherwise as failed; a declared
+  skip that did not skip (the case passed, failed or no longer exists) is reported, so that
+  the declaration goes once its reason has;
 - a GoogleTest program that ran no case fails, and so does a program that exits non-zero
   after reporting only passed cases (a crash at exit, say);
 - a script test without an XML report counts once, passed when it exits 0.
@@ -21,12 +26,14 @@ then lists the cases matching PATTERN with --gtest_list_tests and runs each in a
 its own (an empty list fails).
 
 The last line printed is "N passed, N failed, N skipped" over all folders; the exit code is
-non-zero when anything failed.
+non-zero when anything failed. A run that ran nothing (no folder named, no test in them)
+counts as one failure: it proves nothing.
 """
 
 import argparse
 import json
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -59,6 +66,7 @@ class Outcome:
         self.failed = failed
         self.skipped = skipped
         self.notes = notes or []
+        self.declared_skips_taken = set()
 
 
 class RigError(Exception):
@@ -156,6 +164,7 @@ def judge(code, cases, is_gtest, expected_skips):
             outcome.failed += 1
         elif name in expected_skips:
             outcome.skipped += 1
+            outcome.declared_skips_taken.add(name)
         else:
             outcome.failed += 1
             outcome.notes.append(f"{name} skipped itself unexpectedly")
@@ -176,7 +185,11 @@ def run_test(test, env, windows, log_dir):
                       if l.startswith(EXPECTED_SKIP_LABEL)}
     code, cases, log_path = run_program(test["name"], test["command"], test["cwd"], env,
                                         windows, log_dir)
-    yield test["name"], judge(code, cases, is_gtest, expected_skips), log_path
+    first = judge(code, cases, is_gtest, expected_skips)
+    taken = set(first.declared_skips_taken)
+    if not any(l.startswith(OWN_PROCESS_LABEL) for l in labels):
+        first.notes += stale_skip_notes(expected_skips, taken)
+    yield test["name"], first, log_path
 
     for label in labels:
         if not label.startswith(OWN_PROCESS_LABEL):
@@ -188,11 +201,21 @@ def run_test(test, env, windows, log_dir):
             yield (test["name"] + "/" + pattern,
                    Outcome(failed=1, notes=[f"--gtest_list_tests found no case for {pattern}"]),
                    list_log)
-        for case in names:
+        for i, case in enumerate(names):
             code, cases, log_path = run_program(test["name"] + "/" + case,
                                                 base + ["--gtest_filter=" + case], test["cwd"],
                                                 env, windows, log_dir)
-            yield test["name"] + "/" + case, judge(code, cases, True, expected_skips), log_path
+            outcome = judge(code, cases, True, expected_skips)
+            taken |= outcome.declared_skips_taken
+            if i == len(names) - 1:
+                outcome.notes += stale_skip_notes(expected_skips, taken)
+            yield test["name"] + "/" + case, outcome, log_path
+
+
+def stale_skip_notes(expected_skips, taken):
+    """A note per declared skip that no run of the test took."""
+    return [f"{name} is declared as an expected skip but did not skip: "
+            "remove it from EXPECTED_SKIPS" for name in sorted(expected_skips - taken)]
 
 
 def list_cases(name, command, pattern, cwd, env, log_dir):
@@ -282,27 +305,41 @@ class WineRig:
             raise RigError(f"the idle program ended at once (exit {self.idle.returncode})")
 
     def step(self, what, command):
-        with open(self.setup_log, "ab") as log:
-            log.write(("\n$ " + " ".join(command) + "\n").encode())
-            log.flush()
-            try:
-                code = subprocess.run(command, env=self.env, stdin=subprocess.DEVNULL,
-                                      stdout=log, stderr=subprocess.STDOUT,
-                                      timeout=SETUP_STEP_TIMEOUT_SECONDS).returncode
-            except subprocess.TimeoutExpired:
-                raise RigError(f"{what}: no end after {SETUP_STEP_TIMEOUT_SECONDS} s")
-            except OSError as error:
-                raise RigError(f"{what}: cannot start {command[0]} ({error})")
-        if code != 0:
-            raise RigError(f"{what}: exit {code}")
+        """Runs one set-up step, and once more when it fails; RigError after the second
+        failure, carrying what the step printed then."""
+        failure = None
+        for attempt in (1, 2):
+            with open(self.setup_log, "ab") as log:
+                log.write(("\n$ " + " ".join(command) +
+                           ("" if attempt == 1 else "   (once more)") + "\n").encode())
+                log.flush()
+                start = log.tell()
+                try:
+                    code = subprocess.run(command, env=self.env, stdin=subprocess.DEVNULL,
+                                          stdout=log, stderr=subprocess.STDOUT,
+                                          timeout=SETUP_STEP_TIMEOUT_SECONDS).returncode
+                    failure = None if code == 0 else f"{what}: exit {code}"
+                except subprocess.TimeoutExpired:
+                    failure = f"{what}: no end after {SETUP_STEP_TIMEOUT_SECONDS} s"
+                except OSError as error:
+                    raise RigError(f"{what}: cannot start {command[0]} ({error})")
+            if failure is None:
+                return
+        with open(self.setup_log, "rb") as log:
+            log.seek(start)
+            output = log.read().decode("utf-8", "replace").splitlines()
+        raise RigError(failure + ", twice", output)
 
     def report(self, error):
-        print(f"run_suites: the Wine set-up failed: {error}", file=sys.stderr)
-        if os.path.exists(self.setup_log):
+        print(f"run_suites: the Wine set-up failed: {error.args[0]}", file=sys.stderr)
+        # What the failed step printed; for any other failure, the set-up so far.
+        output = error.args[1] if len(error.args) > 1 else None
+        if output is None and os.path.exists(self.setup_log):
             with open(self.setup_log, encoding="utf-8", errors="replace") as log:
-                lines = log.read().splitlines()
-            for line in lines[-30:]:
-                print("    | " + line, file=sys.stderr)
+                output = log.read().splitlines()
+        print("    Wine's output:", file=sys.stderr)
+        for line in (output or [])[-40:] or ["(nothing)"]:
+            print("    | " + line, file=sys.stderr)
 
     def start_display(self):
         if not shutil.which("Xvfb"):
@@ -362,7 +399,7 @@ def print_outcome(kind, name, outcome, seconds, log_path, totals):
                 print("    | " + line)
 
 
-def run_build(build_dir, totals, rig_holder):
+def run_build(build_dir, totals, rig_holder, only=None):
     build_dir = os.path.abspath(build_dir)
     windows = is_windows_build(build_dir)
     kind = "wine" if windows else "native"
@@ -373,7 +410,7 @@ def run_build(build_dir, totals, rig_holder):
             try:
                 rig_holder["rig"] = WineRig(build_dir)
             except RigError as error:
-                print_outcome(kind, "Wine set-up", Outcome(failed=1, notes=[str(error)]),
+                print_outcome(kind, "Wine set-up", Outcome(failed=1, notes=[error.args[0]]),
                               time.time() - started, None, totals)
                 return
             print(f"wine rig ready in {time.time() - started:.1f} s "
@@ -382,6 +419,8 @@ def run_build(build_dir, totals, rig_holder):
     log_dir = os.path.join(build_dir, "test-logs")
     os.makedirs(log_dir, exist_ok=True)
     for test in list_tests(build_dir):
+        if only is not None and not only.search(test["name"]):
+            continue
         started = time.time()
         for name, outcome, log_path in run_test(test, env, windows, log_dir):
             print_outcome(kind, name, outcome, time.time() - started, log_path, totals)
@@ -414,6 +453,8 @@ def main():
     parser.add_argument("--check-zero-tests", nargs="+", metavar="ARG",
                         help="run one GoogleTest program (with its emulator, if any) that has "
                              "no test and expect it to count as failed")
+    parser.add_argument("--only", metavar="REGEX",
+                        help="run only the tests whose CTest name matches (for a quick loop)")
     args = parser.parse_args()
     if args.check_crash:
         return check_counts_as_failed("crashing program", [WINE, args.check_crash], False)
@@ -424,10 +465,15 @@ def main():
     rig_holder = {}
     try:
         for build_dir in args.build_dirs:
-            run_build(build_dir, totals, rig_holder)
+            run_build(build_dir, totals, rig_holder,
+                      re.compile(args.only) if args.only else None)
     finally:
         if rig_holder.get("rig") is not None:
             rig_holder["rig"].close()
+    if totals.passed + totals.failed + totals.skipped == 0:
+        print("run_suites: nothing ran (name the build folders to test)", file=sys.stderr)
+        totals.failed += 1
+        totals.failures.append("an empty run")
     if totals.failures:
         print("failed: " + ", ".join(totals.failures))
     print(f"{totals.passed} passed, {totals.failed} failed, {totals.skipped} skipped")
