@@ -6,7 +6,10 @@ SingleInstance::SingleInstance(const char* mutexName) {
     // A successful creation need not clear the thread's last error.
     SetLastError(ERROR_SUCCESS);
     m_mutex = CreateMutexA(nullptr, TRUE, mutexName);
-    m_first = GetLastError() != ERROR_ALREADY_EXISTS;
+    const DWORD error = GetLastError();
+    // A copy started with higher rights (the logon task runs with the highest available)
+    // made a mutex this start may not open with full access: it still runs.
+    m_first = error != ERROR_ALREADY_EXISTS && error != ERROR_ACCESS_DENIED;
 }
 
 SingleInstance::~SingleInstance() {

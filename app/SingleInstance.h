@@ -32,8 +32,9 @@ public:
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;
 
-    // False when the mutex already existed: another copy runs. Any other failure to create
-    // it lets this start run, as the only one it can know of.
+    // False when the mutex already existed, or exists but refuses this start (a copy with
+    // higher rights made it): another copy runs. Any other failure to create it lets this
+    // start run, as the only one it can know of.
     bool IsFirst() const { return m_first; }
 
 private:

@@ -122,6 +122,27 @@ TEST(SingleInstance, LaterStartsFindTheFirstUntilItEnds) {
     EXPECT_TRUE(afterTheEnd.IsFirst());
 }
 
+TEST(SingleInstance, AMutexThatRefusesThisStartIsAnotherCopy) {
+    // What a copy with higher rights leaves a plain start: a mutex whose access list grants
+    // it nothing (an empty DACL), so opening it with full access is refused.
+    SECURITY_DESCRIPTOR descriptor;
+    ASSERT_TRUE(InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION));
+    ACL acl;
+    ASSERT_TRUE(InitializeAcl(&acl, sizeof(acl), ACL_REVISION));
+    ASSERT_TRUE(SetSecurityDescriptorDacl(&descriptor, TRUE, &acl, FALSE));
+    SECURITY_ATTRIBUTES attributes = {sizeof(attributes), &descriptor, FALSE};
+    HANDLE elevated = CreateMutexA(&attributes, TRUE, kTestMutexName.c_str());
+    ASSERT_NE(elevated, nullptr);
+    SetLastError(ERROR_SUCCESS);
+    HANDLE plain = CreateMutexA(nullptr, TRUE, kTestMutexName.c_str());
+    ASSERT_EQ(plain, nullptr) << "the rig does not refuse the access";
+    ASSERT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+
+    SingleInstance later(kTestMutexName.c_str());
+    EXPECT_FALSE(later.IsFirst());
+    CloseHandle(elevated);
+}
+
 TEST(SingleInstance, ItsNameIsHeldByTheProgramsMutexObject) {
     SingleInstance instance;
     ASSERT_TRUE(instance.IsFirst());
