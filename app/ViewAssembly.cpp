@@ -7,6 +7,7 @@
 #include "app/LayoutGeometry.h"
 #include "app/MainForm.h"
 #include "app/ViewBuilder.h"
+#include "app/WindowPlacement.h"
 #include "gui/widget/LayoutSize.h"
 #include "vcl/win/Screen.h"
 
@@ -28,8 +29,11 @@ void DirectorImp::Initialize() {
 
     m_formMaker->Attach(form.Background);
 
-    form.SetLeft((vcl::Screen->GetWidth() - form.GetWidth()) / 2);
-    form.SetTop((vcl::Screen->GetHeight() - form.GetHeight()) / 2);
+    const vcl::TPoint place =
+        PlaceInWorkArea(form.GetWidth(), form.GetHeight(), vcl::Screen->GetWidth(),
+                        vcl::Screen->GetHeight(), vcl::Screen->GetWorkAreaRect());
+    form.SetLeft(place.x);
+    form.SetTop(place.y);
     vcl::TBitmap* background = form.Background->GetPicture()->GetBitmap();
     ViewBuilder builder(&form, background, layout, m_setup.pictures);
 
@@ -77,6 +81,7 @@ void DirectorImp::Initialize() {
 
     SetPhaseMode(m_setup.settings->GetMode());
     Poll();
+    m_ready = true;
 }
 
 // Bars numbered 1 to N from the left, spread evenly over the layout's bar row. Which phase

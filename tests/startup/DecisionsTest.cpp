@@ -4,6 +4,7 @@
 #include "app/LayoutGeometry.h"
 #include "app/StartDecisions.h"
 #include "app/WindowCommand.h"
+#include "app/WindowPlacement.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,8 @@ const char* Name(MainFormCommand c) {
         return "Minimize";
     case MainFormCommand::ShowMainWindow:
         return "ShowMainWindow";
+    case MainFormCommand::FrontWarning:
+        return "FrontWarning";
     case MainFormCommand::Foreground:
         return "Foreground";
     case MainFormCommand::Resume:
@@ -120,16 +123,16 @@ TEST(WindowCommand, TheMainFormsCommandsAndPowerNotices) {
         unsigned message;
         std::uintptr_t wParam;
         MainFormCommand withController;
-        MainFormCommand withoutController; // the warning path
+        MainFormCommand withoutController; // the warning path, or the view not complete
     } cases[] = {
         {user + 0, 0x55, MainFormCommand::Close, MainFormCommand::Close},
         {user + 0, 0x155, MainFormCommand::Close, MainFormCommand::Close},
         {user + 0, 0x54, MainFormCommand::Default, MainFormCommand::Default},
         {user + 0, 0x5500, MainFormCommand::Default, MainFormCommand::Default},
         {user + 1, 0x55, MainFormCommand::Minimize, MainFormCommand::Minimize},
-        {user + 2, 0x55, MainFormCommand::ShowMainWindow, MainFormCommand::Ignore},
-        {user + 3, 0x55, MainFormCommand::ShowMainWindow, MainFormCommand::Ignore},
-        {user + 3, 0xAB55, MainFormCommand::ShowMainWindow, MainFormCommand::Ignore},
+        {user + 2, 0x55, MainFormCommand::ShowMainWindow, MainFormCommand::FrontWarning},
+        {user + 3, 0x55, MainFormCommand::ShowMainWindow, MainFormCommand::FrontWarning},
+        {user + 3, 0xAB55, MainFormCommand::ShowMainWindow, MainFormCommand::FrontWarning},
         {user + 3, 0, MainFormCommand::Default, MainFormCommand::Default},
         {user + 4, 0x55, MainFormCommand::Default, MainFormCommand::Default},
         {user + 5, 0x55, MainFormCommand::Default, MainFormCommand::Default},
@@ -267,5 +270,54 @@ TEST(LayoutGeometry, ModeControlsStandFromTheBackgroundsRightEdge) {
         EXPECT_EQ(p.powerSavingRadio, c.places.powerSavingRadio);
         EXPECT_EQ(p.performanceLabel, c.places.performanceLabel);
         EXPECT_EQ(p.powerSavingLabel, c.places.powerSavingLabel);
+    }
+}
+
+TEST(WindowPlacement, CentredOnTheScreenThenKeptInTheWorkArea) {
+    struct Case {
+        const char* what;
+        int width, height, screenWidth, screenHeight;
+        vcl::TRect workArea;
+        vcl::TPoint expected;
+    };
+    const Case cases[] = {
+        {"room enough: centred", 800, 347, 1280, 1024, vcl::Rect(0, 0, 1280, 984), {240, 338}},
+        {"odd room: truncated", 415, 347, 1280, 1024, vcl::Rect(0, 0, 1280, 984), {432, 338}},
+        // The large layout on 640 x 480 would open at x = -80, its close button outside.
+        {"wider than the screen: the right edge in",
+         800,
+         347,
+         640,
+         480,
+         vcl::Rect(0, 0, 640, 450),
+         {-160, 66}},
+        {"the dialog on 640 x 480", 414, 192, 640, 480, vcl::Rect(0, 0, 640, 450), {113, 144}},
+        {"a task bar at the top pushes it down",
+         680,
+         347,
+         800,
+         400,
+         vcl::Rect(0, 60, 800, 400),
+         {60, 60}},
+        {"a task bar on the right pulls it left",
+         680,
+         347,
+         800,
+         600,
+         vcl::Rect(0, 0, 700, 560),
+         {20, 126}},
+        {"taller than the work area: the top edge in",
+         414,
+         500,
+         640,
+         480,
+         vcl::Rect(0, 30, 640, 480),
+         {113, 30}},
+    };
+    for (const Case& c : cases) {
+        const vcl::TPoint place =
+            PlaceInWorkArea(c.width, c.height, c.screenWidth, c.screenHeight, c.workArea);
+        EXPECT_EQ(place.x, c.expected.x) << c.what;
+        EXPECT_EQ(place.y, c.expected.y) << c.what;
     }
 }
