@@ -11,6 +11,10 @@ void Director::Initialize() {
     m_impl->Initialize();
 }
 
+bool Director::IsReady() const {
+    return m_impl->IsReady();
+}
+
 void Director::Poll() {
     m_impl->Poll();
 }

@@ -17,8 +17,11 @@ public:
     Director(const Director&) = delete;
     Director& operator=(const Director&) = delete;
 
-    // Builds the view, applies the stored mode and shows the first readings. Once.
+    // Builds the view, applies the stored mode and shows the first readings. Once. Until it
+    // has returned, and for good when it failed, the controller is not ready: its controls'
+    // events do nothing and the main form passes it no command.
     void Initialize();
+    bool IsReady() const;
     // One polling tick.
     void Poll();
     // Shows the main window and brings it to the front.

@@ -70,26 +70,36 @@ void DirectorImp::OnResume() {
 }
 
 void DirectorImp::OnCloseButtonClick(vcl::TObject*) {
+    if (!m_ready)
+        return;
     HideMainWindow();
 }
 
 void DirectorImp::OnTrayClick(vcl::TObject*) {
+    if (!m_ready)
+        return;
     if (!m_form->GetVisible())
         ShowMainWindow();
 }
 
 void DirectorImp::OnRunAtStartupClick(vcl::TObject*) {
+    if (!m_ready)
+        return;
     const bool on = !m_form->MenuItem0->GetChecked();
     m_form->MenuItem0->SetChecked(on);
     m_setup.settings->SetRunAtStartup(on);
 }
 
 void DirectorImp::OnExitClick(vcl::TObject*) {
+    if (!m_ready)
+        return;
     m_form->Close();
 }
 
 // Shown and polling go together, and the shadow with them.
 void DirectorImp::OnMainFormShow(vcl::TObject*) {
+    if (!m_ready)
+        return;
     if (ShadowForm != nullptr)
         ShadowForm->SetVisible(true);
     m_form->PollingTimer->SetEnabled(true);
@@ -103,12 +113,16 @@ void DirectorImp::OnMainFormHide(vcl::TObject*) {
 
 // A radio button applies its mode even when it was checked already: the user asked again.
 void DirectorImp::OnModeRadioClick(vcl::TObject* sender) {
+    if (!m_ready)
+        return;
     SetPhaseMode(sender == m_form->m_performanceRadio ? PhaseModePerformance
                                                       : PhaseModePowerSaving);
 }
 
 // A caption applies its mode only when it is not the one shown.
 void DirectorImp::OnModeLabelClick(vcl::TObject* sender) {
+    if (!m_ready)
+        return;
     const bool performance = sender == m_form->m_performanceLabel;
     gs::GsRadioButton* radio =
         performance ? m_form->m_performanceRadio : m_form->m_powerSavingRadio;

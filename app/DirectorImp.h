@@ -32,6 +32,8 @@ public:
     DirectorImp& operator=(const DirectorImp&) = delete;
 
     void Initialize();
+    // The view is complete: Initialize returned.
+    bool IsReady() const { return m_ready; }
     void Poll();
 
     void SetPhaseMode(int mode);
@@ -57,4 +59,8 @@ private:
     std::unique_ptr<gs::TLayeredFormMaker> m_formMaker;
     // Slot 0 is the leftmost bar. The bars' image and label belong to the main form.
     std::vector<std::unique_ptr<KelvixBar>> m_bars;
+    // Set once the view assembly has finished. The controls get their handlers on the way,
+    // and the assembly may wait for the system (the tray icon's shell call, an error box),
+    // so an event may come before the view it works on exists.
+    bool m_ready = false;
 };

@@ -53,7 +53,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     try {
         // The first use opens the firmware and reads its items; a second start does it too.
         oc::PtmLib& phases = oc::PtmLib::GetInstance();
-        const bool enabled = phases.IsEnabled();
+        // Without the rights to use the firmware the program cannot run, whatever the
+        // items say: the warning then names the rights, not the firmware setup.
+        const bool accessDenied = phases.IsAccessDenied();
+        const bool enabled = phases.IsEnabled() && !accessDenied;
 
         instance.emplace();
         if (!instance->IsFirst()) {
@@ -69,7 +72,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         CreateForms(phases, pictures);
         MainForm->SetControllerSetup({&phases, &Settings::GetInstance(), pictures,
                                       firmware.IsSimulated() ? kSimulatedTrayTip : kTitle});
-        MainForm->Start(background, enabled);
+        MainForm->Start(background, enabled, accessDenied);
         Application->Run();
     } catch (const std::exception& e) {
         // The class library's errors (a picture that cannot be opened, no memory) and any

@@ -1,6 +1,7 @@
 #include "app/MainForm.h"
 
 #include "app/Director.h"
+#include "app/ForegroundWindow.h"
 #include "app/Forms.h"
 #include "app/MessageFilter.h"
 #include "app/StartDecisions.h"
@@ -135,9 +136,11 @@ void TMainForm::LoadBackground(gs::LayoutSize layout) {
                                                                 resource);
 }
 
-void TMainForm::Start(bool background, bool enabled) {
+void TMainForm::Start(bool background, bool enabled, bool accessDenied) {
     switch (ChooseStartOutcome(background, enabled)) {
     case StartOutcome::RunController:
+        // Kept even when building the view fails: the controls already made hold its
+        // handlers. It stays unready then, and the error goes on to the program entry.
         m_director = std::make_unique<Director>(this, m_setup);
         m_director->Initialize();
         PollingTimer->SetEnabled(ShowsMainFormAtStart(background, enabled));
@@ -146,19 +149,24 @@ void TMainForm::Start(bool background, bool enabled) {
         Close();
         break;
     case StartOutcome::ShowWarning:
+        m_warning = accessDenied ? kAccessDeniedWarning : kFeatureDisabledWarning;
         WarningTimer->SetEnabled(true);
         break;
     }
 }
 
+bool TMainForm::IsControllerReady() const {
+    return m_director != nullptr && m_director->IsReady();
+}
+
 void TMainForm::PollingTimerTimer(vcl::TObject*) {
-    if (m_director)
+    if (IsControllerReady())
         m_director->Poll();
 }
 
 void TMainForm::WarningTimerTimer(vcl::TObject*) {
     WarningTimer->SetEnabled(false);
-    WarnForm->ShowWarning(kFeatureDisabledWarning);
+    WarnForm->ShowWarning(m_warning);
     Close();
 }
 
@@ -173,7 +181,7 @@ void TMainForm::Dispatch(vcl::TMessage& message) {
         TForm::Dispatch(message);
         return;
     }
-    switch (ReadMainFormCommand(message.Msg, message.WParam, m_director != nullptr)) {
+    switch (ReadMainFormCommand(message.Msg, message.WParam, IsControllerReady())) {
     case MainFormCommand::Default:
         TForm::Dispatch(message);
         return;
@@ -187,6 +195,12 @@ void TMainForm::Dispatch(vcl::TMessage& message) {
         break;
     case MainFormCommand::ShowMainWindow:
         m_director->ShowMainWindow();
+        break;
+    case MainFormCommand::FrontWarning:
+        // A second start while the warning shows: the person sees the dialog again.
+        if (WarnForm != nullptr && WarnForm->HandleAllocated() &&
+            IsWindowVisible(WarnForm->GetHandle()))
+            ForceForegroundWindow(WarnForm->GetHandle());
         break;
     case MainFormCommand::Foreground:
         SetForegroundWindow(GetHandle());
@@ -202,7 +216,7 @@ void TMainForm::ApplicationMessage(MSG& msg, bool& handled) {
     const bool toApplicationWindow =
         msg.hwnd != nullptr && msg.hwnd == vcl::Application->GetHandle();
     switch (ReadApplicationMessage(toApplicationWindow, msg.message, msg.wParam, m_broadcastMessage,
-                                   m_director != nullptr)) {
+                                   IsControllerReady())) {
     case HookCommand::Unhandled:
         break;
     case HookCommand::Handled:

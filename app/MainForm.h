@@ -28,6 +28,11 @@ class Director;
 // The text of the warning dialog when the firmware has the feature disabled.
 constexpr char kFeatureDisabledWarning[] =
     "The utility can not run because K.Velta is disabled in the BIOS setting.";
+// The text when the service library or the device refuses the program: the firmware may
+// well have the feature on, and the setup would be the wrong place to look.
+constexpr char kAccessDeniedWarning[] =
+    "K.Velta needs administrator rights to read the board's firmware. Start it as "
+    "administrator.";
 
 class TMainForm : public vcl::TForm {
 public:
@@ -41,9 +46,11 @@ public:
 
     // Called once all four forms exist. Enabled: the controller builds the view, applies
     // the stored mode and polls once, and the polling timer runs when the window shows at
-    // the loop's start (not on a background start). Disabled: a background start closes
-    // the form at once; a normal one shows the warning 300 ms into the message loop.
-    void Start(bool background, bool enabled);
+    // the loop's start (not on a background start); a failure on the way leaves the
+    // controller unready and goes on to the caller. Disabled: a background start closes
+    // the form at once; a normal one shows the warning 300 ms into the message loop, which
+    // names missing rights when accessDenied is set and the disabled feature otherwise.
+    void Start(bool background, bool enabled, bool accessDenied);
 
     // Puts the layout's background picture (a 24-bit bitmap of the executable, 347 high and
     // 800, 680 or 415 wide) into Background, which takes its size. The holders LargeBk,
@@ -94,10 +101,13 @@ private:
     // The application's OnMessage: sees each queued message before it is dispatched.
     void ApplicationMessage(MSG& msg, bool& handled);
     void FollowWithShadow();
+    // The controller exists and has finished building the view.
+    bool IsControllerReady() const;
 
     unsigned m_broadcastMessage = 0;
     ControllerSetup m_setup;
     // Made by Start when the feature is enabled; it lives as long as the form, whose
     // controls it works on.
     std::unique_ptr<Director> m_director;
+    const char* m_warning = kFeatureDisabledWarning;
 };

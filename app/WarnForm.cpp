@@ -1,6 +1,7 @@
 #include "app/WarnForm.h"
 
 #include "app/ViewBuilder.h"
+#include "app/WindowPlacement.h"
 #include "vcl/win/Screen.h"
 
 namespace {
@@ -89,10 +90,25 @@ vcl::TModalResult TWarnForm::ShowWarning(const std::string& text) {
 }
 
 void TWarnForm::FormShow(vcl::TObject*) {
-    SetLeft((vcl::Screen->GetWidth() - GetWidth()) / 2);
-    SetTop((vcl::Screen->GetHeight() - GetHeight()) / 2);
+    const vcl::TPoint place =
+        PlaceInWorkArea(GetWidth(), GetHeight(), vcl::Screen->GetWidth(), vcl::Screen->GetHeight(),
+                        vcl::Screen->GetWorkAreaRect());
+    SetLeft(place.x);
+    SetTop(place.y);
     if (m_shadow != nullptr)
         m_shadow->SetVisible(true);
+}
+
+bool TWarnForm::DialogKey(WORD key) {
+    if (key == VK_RETURN) {
+        m_okButton->Click();
+        return true;
+    }
+    if (key == VK_ESCAPE) {
+        m_closeButton->Click();
+        return true;
+    }
+    return false;
 }
 
 void TWarnForm::Dispatch(vcl::TMessage& message) {

@@ -47,6 +47,9 @@ public:
     vcl::TLabel* GetTitleLabel() const { return m_titleLabel; }
     vcl::TLabel* GetMessageLabel() const { return m_messageLabel; }
 
+    // Enter is the Ok button, Escape the close button.
+    bool DialogKey(WORD key) override;
+
 protected:
     void Dispatch(vcl::TMessage& message) override;
 

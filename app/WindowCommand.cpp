@@ -15,7 +15,7 @@ MainFormCommand ReadMainFormCommand(unsigned message, std::uintptr_t wParam, boo
         return MainFormCommand::Minimize;
     case 2:
     case 3:
-        return hasController ? MainFormCommand::ShowMainWindow : MainFormCommand::Ignore;
+        return hasController ? MainFormCommand::ShowMainWindow : MainFormCommand::FrontWarning;
     case 6:
         return MainFormCommand::Foreground;
     default:

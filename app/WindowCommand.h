@@ -11,8 +11,10 @@
 //   to the application window (the hook, before dispatch): the registered broadcast
 //                      message, and the close request WM_SYSCOMMAND / SC_CLOSE
 //
-// The controller exists only when the feature is enabled. On the warning path a command
-// that needs it is ignored: taken as handled, with no effect.
+// The controller is there only once its view is complete: never on the warning path, not
+// while it builds the view, and not after building it failed. A command that needs it is
+// then ignored (taken as handled, with no effect), except that a show command (a second
+// start) brings the warning dialog to the front when it shows.
 
 #include <cstdint>
 
@@ -41,6 +43,7 @@ enum class MainFormCommand {
     Close,          // close the main form: the program ends
     Minimize,       // minimise the application
     ShowMainWindow, // the controller shows the main window and brings it to the front
+    FrontWarning,   // no controller: the warning dialog, when it shows, comes to the front
     Foreground,     // SetForegroundWindow with the main form's window
     Resume          // the controller applies the stored mode again and polls
 };

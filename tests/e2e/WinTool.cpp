@@ -13,6 +13,10 @@
 //                                              SendMessageTimeout to the first match, prints
 //                                              result=N; exit 2 when it got no answer
 //   kv-wintool post       [selection] MESSAGE WPARAM LPARAM
+//   kv-wintool nccreate   [selection] PARAM [--timeout MS]
+//                                              sends every match a WM_NCCREATE whose creation
+//                                              parameter is PARAM (any number, as a stranger
+//                                              would make it up); exit 2 when one did not answer
 //   kv-wintool screen                          width=W height=H of the primary screen
 //   kv-wintool foreground                      the foreground window
 //
@@ -291,6 +295,32 @@ int SendOrPost(const Options& options, bool send) {
     return 0;
 }
 
+int SendMadeUpCreation(const Options& options) {
+    if (options.positional.size() != 1)
+        Fail("nccreate needs PARAM");
+    CREATESTRUCTA create = {};
+    create.lpCreateParams =
+        reinterpret_cast<void*>(static_cast<UINT_PTR>(ParseUnsigned(options.positional[0])));
+    create.lpszName = "made up";
+    create.lpszClass = "made up";
+    int code = 0;
+    for (HWND window : TopLevelWindows(options.selection)) {
+        DWORD_PTR result = 0;
+        if (SendMessageTimeoutA(window, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&create),
+                                SMTO_ABORTIFHUNG, options.timeoutMs, &result)) {
+            std::printf("hwnd=0x%llx result=%lld\n",
+                        static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(window)),
+                        static_cast<long long>(result));
+        } else {
+            std::printf("hwnd=0x%llx no answer error=%lu\n",
+                        static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(window)),
+                        static_cast<unsigned long>(GetLastError()));
+            code = 2;
+        }
+    }
+    return code;
+}
+
 int Run(const Options& options) {
     const std::string& c = options.command;
     if (c == "find") {
@@ -336,6 +366,8 @@ int Run(const Options& options) {
         return SendOrPost(options, true);
     if (c == "post")
         return SendOrPost(options, false);
+    if (c == "nccreate")
+        return SendMadeUpCreation(options);
     if (c == "screen") {
         std::printf("width=%d height=%d\n", GetSystemMetrics(SM_CXSCREEN),
                     GetSystemMetrics(SM_CYSCREEN));

@@ -301,6 +301,16 @@ class WinTool:
         if code != 0:
             raise HarnessError(f"post to {window}: {out.strip()}")
 
+    def nccreate(self, param, limit=10, **selection):
+        """Sends every matching window a WM_NCCREATE with a made-up creation parameter, as
+        any program of the desktop could; the number of windows that answered."""
+        code, out, _ = self.run(["nccreate"] + self.selection(**selection) +
+                                [hex(param), "--timeout", int(limit * 1000)],
+                                timeout=limit * 4 + 60)
+        if code not in (0, 2):
+            raise HarnessError(f"nccreate: {out.strip()}")
+        return sum(1 for line in out.splitlines() if "result=" in line)
+
     def screen_size(self):
         _, out, _ = self.run(["screen"])
         values = dict(part.split("=") for part in out.split())

@@ -15,14 +15,15 @@ import argparse
 import filecmp
 import os
 import shutil
+import subprocess
 import sys
 import time
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from kvharness import (PBT_APMRESUMESUSPEND, PBT_APMSUSPEND, SC_CLOSE, WM_POWERBROADCAST,
-                       WM_SYSCOMMAND, WM_USER,
+from kvharness import (WINE, PBT_APMRESUMESUSPEND, PBT_APMSUSPEND, SC_CLOSE, WM_CLOSE,
+                       WM_POWERBROADCAST, WM_SYSCOMMAND, WM_USER,
                        Program, Rig, WinTool, board_value, copy_board, expect, run_cases,
                        set_board_value, wait_until)
 
@@ -107,6 +108,24 @@ class Context:
 
     def click(self, window, x, y, button=1):
         self.rig.click(*window.at(x, y), button=button)
+
+    def install_copy(self, scratch, folder="installed", without=()):
+        """A copy of the program with its libraries and pictures in a folder of the case's
+        own, less the named pictures; the copied kvelta.exe's path."""
+        installed = os.path.join(scratch, folder)
+        os.makedirs(installed)
+        here = os.path.dirname(self.program)
+        for name in os.listdir(here):
+            if name.lower().endswith((".exe", ".dll")):
+                shutil.copy(os.path.join(here, name), installed)
+        shutil.copytree(os.path.join(here, "resource"), os.path.join(installed, "resource"))
+        for name in without:
+            os.remove(os.path.join(installed, "resource", name))
+        return os.path.join(installed, EXE_NAME)
+
+    def tray_click(self, button=1):
+        icon = wait_until(self.tool.tray_icons, "the tray icon")[-1]
+        self.rig.click(icon.left + icon.width // 2, icon.top + icon.height // 2, button=button)
 
 
 def stays(condition, what, seconds):
@@ -348,17 +367,8 @@ def case_feature_disabled_shows_the_warning_and_ends(c, scratch):
 def case_a_missing_picture_is_named_in_the_error_box(c, scratch):
     """A picture missing from resource\\ ends the program with the file's name in the
     standard error box (routed to standard error here)."""
-    installed = os.path.join(scratch, "installed")
-    os.makedirs(installed)
-    here = os.path.dirname(c.program)
-    for name in os.listdir(here):
-        if name.lower().endswith((".exe", ".dll")):
-            shutil.copy(os.path.join(here, name), installed)
-    shutil.copytree(os.path.join(here, "resource"), os.path.join(installed, "resource"))
-    os.remove(os.path.join(installed, "resource", "tbg_01_shadow.png"))
-
     program, _ = c.start(scratch, "16-phases.board",
-                         program=os.path.join(installed, EXE_NAME),
+                         program=c.install_copy(scratch, without=["tbg_01_shadow.png"]),
                          env={"KVELTA_MESSAGE_BOXES": "stderr"})
     expect("exit code", program.wait(), 0)
     boxes = [line for line in program.errors() if line.startswith("[K.Velta] ")]
@@ -395,6 +405,169 @@ def case_tray_menu_and_the_application_close_request(c, scratch):
     expect("exit code after Exit", program.wait(), 0)
 
 
+# --- On a real desktop: rights, strangers and races ----------------------------------------
+
+WM_COMMAND = 0x0111
+IDOK = 1
+# The dialog's message label (left 155, top 52, 230 wide), down to the Ok button's top.
+MESSAGE_AREA = (155, 52, 385, 140)
+
+
+def settled_capture(c, scratch, box):
+    """The pixels of a box of the screen once two captures in a row agree (painting done)."""
+    from PIL import Image
+    previous = None
+    deadline = time.monotonic() + 20
+    while True:
+        shot = c.rig.capture(os.path.join(scratch, "screen.png"))
+        with Image.open(shot) as image:
+            pixels = image.convert("RGB").crop(box).tobytes()
+        if pixels == previous or time.monotonic() > deadline:
+            return pixels
+        previous = pixels
+        time.sleep(0.3)
+
+
+@with_program
+def case_a_device_that_refuses_the_program_names_the_missing_rights(c, scratch):
+    """A device that refuses the program (access denied) shows the warning dialog with the
+    missing rights as its text, not the disabled feature; with -b nothing is shown."""
+    texts = {}
+    for board in ("feature-disabled.board", "access-denied.board"):
+        program, _ = c.start(scratch, board)
+        dialog = c.tool.wait(cls=WARN_CLASS, visible=True)
+        main = c.tool.find(cls=MAIN_CLASS, title=MAIN_TITLE)
+        expect(f"{board}: main window shown", main is not None and main.visible, False)
+        left, top, right, bottom = MESSAGE_AREA
+        texts[board] = settled_capture(c, scratch, (dialog.left + left, dialog.top + top,
+                                                    dialog.left + right, dialog.top + bottom))
+        if c.screenshots and board == "access-denied.board":
+            c.rig.capture(os.path.join(c.screenshots, "warning_access_denied.png"))
+        c.click(dialog, 150 + 48, 140 + 14)
+        expect(f"{board}: exit code", program.wait(), 0)
+    if texts["feature-disabled.board"] == texts["access-denied.board"]:
+        raise AssertionError("the access-denied warning shows the disabled-feature text")
+
+    program, _ = c.start(scratch, "access-denied.board", args=["-b"])
+    expect("-b: exit code", program.wait(), 0)
+    expect("-b: windows", c.tool.list(process=EXE_NAME), [])
+
+
+@with_program
+def case_the_warning_dialog_answers_enter_and_escape(c, scratch):
+    """Enter acts as the Ok button and Escape as the close button: either ends the program."""
+    for key in ("Return", "Escape"):
+        program, _ = c.start(scratch, "feature-disabled.board")
+        dialog = c.tool.wait(cls=WARN_CLASS, visible=True)
+        # A click on the dialog's own surface gives it the keyboard, as a person would.
+        c.click(dialog, 300, 30)
+        wait_until(lambda: c.tool.find(hwnd=dialog.hwnd).foreground, "the dialog in front")
+        c.rig.key(key)
+        expect(f"{key}: exit code", program.wait(), 0)
+
+
+@with_program
+def case_a_second_start_brings_the_warning_to_the_front(c, scratch):
+    """While the warning shows, a second start brings the dialog in front of another
+    program's window and ends."""
+    _, board = c.start(scratch, "feature-disabled.board")
+    dialog = c.tool.wait(cls=WARN_CLASS, visible=True)
+    other = subprocess.Popen([WINE, "notepad"], env=c.rig.env, stdin=subprocess.DEVNULL,
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                             start_new_session=True)
+    try:
+        notepad = c.tool.wait(cls="Notepad", visible=True)
+        wait_until(lambda: c.tool.find(hwnd=notepad.hwnd).foreground, "the other program in front")
+        second = Program.start(c.rig, c.program, board=board, log_dir=scratch)
+        c.running.append(second)
+        expect("second start's exit code", second.wait(), 0)
+        wait_until(lambda: c.tool.find(hwnd=dialog.hwnd).foreground, "the dialog in front")
+    finally:
+        os.killpg(other.pid, 9)
+        other.wait()
+
+
+@with_program
+def case_strangers_close_requests_and_made_up_creations_break_nothing(c, scratch):
+    """WM_CLOSE posted to the hidden helper windows and WM_NCCREATE with made-up creation
+    parameters sent to every window change nothing: the tray icon and the timers still work.
+    taskkill without /F (WM_CLOSE to every top-level window) ends the program with 0 and
+    leaves no icon behind."""
+    program, _ = c.start(scratch, "16-phases.board", args=["-b"])
+    window = c.main_window(visible=False)
+    wait_until(lambda: c.polls(program) == 1, "the first poll")
+    icons = len(wait_until(c.tool.tray_icons, "the tray icon"))
+    helpers = c.tool.list(cls="TUtilityWindow", process=EXE_NAME)
+    if not helpers:
+        raise AssertionError("no helper window found")
+    for helper in helpers:
+        c.tool.post(helper, WM_CLOSE)
+    # Every kind of window the program makes (Wine's own windows in it are not ours).
+    for cls in ("TMainForm", "TApplication", "TShadowForm", "TWarnForm", "TWarnShadow",
+                "TUtilityWindow"):
+        for made_up in (0x10, 0x7FFF12345678):
+            c.tool.nccreate(made_up, cls=cls, process=EXE_NAME)
+    expect("running", program.running(), True)
+    expect("helper windows", len(c.tool.list(cls="TUtilityWindow", process=EXE_NAME)),
+           len(helpers))
+    expect("main window title", c.tool.find(hwnd=window.hwnd).title, MAIN_TITLE)
+
+    c.tray_click()
+    c.main_window(visible=True)
+    wait_until(lambda: c.polls(program) >= 3, "polling while shown")
+
+    c.rig.wine(["taskkill", "/PID", str(window.pid)])
+    expect("exit code after taskkill", program.wait(), 0)
+    wait_until(lambda: len(c.tool.tray_icons()) == icons - 1, "the tray icon removed")
+
+
+@with_program
+def case_an_exit_asked_for_while_the_tray_menu_is_open_ends_the_program(c, scratch):
+    """The tagged exit command sent while the tray icon's menu runs its own loop ends the
+    program once the menu closes."""
+    program, _ = c.start(scratch, "16-phases.board")
+    window = c.main_window()
+    c.tray_click(button=3)
+    menu = c.tool.wait(cls="#32768", visible=True)
+    c.tool.post(window, WM_USER + 0, TAG)
+    time.sleep(1)  # the menu's loop takes the command now
+    c.rig.key("Escape")
+    if c.tool.find(hwnd=menu.hwnd) is not None and c.tool.find(hwnd=menu.hwnd).visible:
+        c.rig.click(1000, 900)
+    expect("exit code", program.wait(), 0)
+
+
+@with_program
+def case_a_folder_named_in_another_script(c, scratch):
+    """Copied to a folder whose name lies outside the ANSI code page, the program finds its
+    PNG library and its pictures and runs."""
+    program, _ = c.start(scratch, "16-phases.board",
+                         program=c.install_copy(scratch, folder="Владимир K.Velta"),
+                         env={"KVELTA_MESSAGE_BOXES": "stderr"})
+    c.main_window(visible=True)
+    wait_until(lambda: c.polls(program) >= 1, "a poll")
+    expect("error boxes", [l for l in program.errors() if l.startswith("[K.Velta] ")], [])
+
+
+@with_program
+def case_commands_during_a_failed_view_assembly_do_nothing(c, scratch):
+    """With a main-view picture missing, the error box shows; a resume notice, the wake-up
+    of a second start, a show command and a tray click that come while it is up do nothing,
+    and closing the box ends the program with 0."""
+    program, _ = c.start(scratch, "16-phases.board",
+                         program=c.install_copy(scratch, without=["temp_pic.png"]))
+    box = c.tool.wait(cls="#32770", visible=True, process=EXE_NAME)
+    window = c.tool.wait(cls=MAIN_CLASS, title=MAIN_TITLE)
+    expect("resume's answer", c.tool.send(window, WM_POWERBROADCAST, PBT_APMRESUMESUSPEND), 0)
+    c.tool.send(window, WM_USER + 3, TAG)
+    c.tool.send(window, WM_USER + 2, TAG)
+    c.tray_click()
+    stays(lambda: program.running() and not c.tool.find(hwnd=window.hwnd).visible,
+          "the program failed or showed the half-built window", 2)
+    c.tool.post(box, WM_COMMAND, IDOK)
+    expect("exit code", program.wait(), 0)
+
+
 CASES = [case_window_size_place_and_shadow_per_layout,
          case_the_shadow_follows_a_dragged_window,
          case_mode_captions_and_radio_buttons_write_the_mode,
@@ -407,7 +580,14 @@ CASES = [case_window_size_place_and_shadow_per_layout,
          case_background_start_with_the_option_on_runs_hidden,
          case_feature_disabled_shows_the_warning_and_ends,
          case_a_missing_picture_is_named_in_the_error_box,
-         case_tray_menu_and_the_application_close_request]
+         case_tray_menu_and_the_application_close_request,
+         case_a_device_that_refuses_the_program_names_the_missing_rights,
+         case_the_warning_dialog_answers_enter_and_escape,
+         case_a_second_start_brings_the_warning_to_the_front,
+         case_strangers_close_requests_and_made_up_creations_break_nothing,
+         case_an_exit_asked_for_while_the_tray_menu_is_open_ends_the_program,
+         case_a_folder_named_in_another_script,
+         case_commands_during_a_failed_view_assembly_do_nothing]
 
 
 def main():

@@ -57,6 +57,9 @@ public:
 
     // Moves the focus to the next (or previous) windowed control with a tab stop.
     void SelectNext(TWinControl* current, bool forward);
+    // Enter or Escape pressed on the form or any control of it, and not taken by that
+    // control: true when the form acted on it (a dialog's default or cancel button).
+    virtual bool DialogKey(WORD /*key*/) { return false; }
 
     TRect GetClientRect() const override;
     TPoint GetClientOrigin() const override;

@@ -18,6 +18,11 @@ void TWinControl::WMKeyDown(TMessage& message) {
             return;
         }
     }
+    if ((key == VK_RETURN || key == VK_ESCAPE) && message.Msg == WM_KEYDOWN) {
+        TForm* form = GetParentForm(this);
+        if (form != nullptr && form->DialogKey(key))
+            return;
+    }
     DefaultHandler(message);
 }
 
