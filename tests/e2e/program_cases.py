@@ -414,14 +414,20 @@ MESSAGE_AREA = (155, 52, 385, 140)
 
 
 def settled_capture(c, scratch, box):
-    """The pixels of a box of the screen once two captures in a row agree (painting done)."""
-    from PIL import Image
+    """The pixels of a box of the screen (left, top, right, bottom) once two captures in a
+    row agree, so that painting is done."""
+    width, height = c.tool.screen_size()
+    left, top, right, bottom = box
+    raw = os.path.join(scratch, "screen.rgb")
     previous = None
     deadline = time.monotonic() + 20
     while True:
-        shot = c.rig.capture(os.path.join(scratch, "screen.png"))
-        with Image.open(shot) as image:
-            pixels = image.convert("RGB").crop(box).tobytes()
+        c.rig.capture("rgb:" + raw)
+        with open(raw, "rb") as f:
+            screen = f.read()
+        size = len(screen) // (width * height)  # bytes per pixel: 3, or 6 at 16 bits
+        pixels = b"".join(screen[size * (y * width + left):size * (y * width + right)]
+                          for y in range(top, bottom))
         if pixels == previous or time.monotonic() > deadline:
             return pixels
         previous = pixels
@@ -442,6 +448,7 @@ def case_a_device_that_refuses_the_program_names_the_missing_rights(c, scratch):
         texts[board] = settled_capture(c, scratch, (dialog.left + left, dialog.top + top,
                                                     dialog.left + right, dialog.top + bottom))
         if c.screenshots and board == "access-denied.board":
+            os.makedirs(c.screenshots, exist_ok=True)
             c.rig.capture(os.path.join(c.screenshots, "warning_access_denied.png"))
         c.click(dialog, 150 + 48, 140 + 14)
         expect(f"{board}: exit code", program.wait(), 0)
