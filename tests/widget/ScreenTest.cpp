@@ -11,6 +11,7 @@
 
 #include "app/PngReader.h"
 #include "gui/widget/ShadowForm.h"
+#include "support/ProgramPictures.h"
 #include "vclwin/TestControls.h"
 
 #include <gtest/gtest.h>
@@ -326,7 +327,7 @@ TEST(Screen, TheLargeWindowWithItsShadowOverALightDesktop) {
     window.Picture()->LoadFromResourceName(GetModuleHandleA(nullptr), "BG_LARGE");
     gs::TLayeredFormMaker maker;
     maker.Attach(window.image);
-    const gs::PictureSource pictures{GetResourceDir(), &LoadPngFile};
+    const gs::PictureSource pictures = testsupport::ProgramPictures();
     gs::TShadowForm shadow(nullptr, window.form.get(), gs::LayoutSize::Large, pictures);
     const vcl::TBitmap& background = *window.Picture();
     const auto pictureAt = [&](int x, int y) {
