@@ -6,6 +6,7 @@
 #include "app/WarnForm.h"
 #include "app/WindowCommand.h"
 #include "vcl/win/Application.h"
+#include "vcl/win/BitmapResource.h"
 
 namespace {
 
@@ -133,8 +134,8 @@ void TMainForm::LoadBackground(gs::LayoutSize layout) {
         resource = "BG_LARGE";
     else if (layout == gs::LayoutSize::Medium)
         resource = "BG_MEDIUM";
-    Background->GetPicture()->GetBitmap()->LoadFromResourceName(GetModuleHandleA(nullptr),
-                                                                resource);
+    vcl::LoadBitmapResource(Background->GetPicture()->GetBitmap(), GetModuleHandleA(nullptr),
+                            resource);
 }
 
 void TMainForm::Start(bool background, bool enabled) {

@@ -59,8 +59,8 @@ void LoadBmpFile(const std::string& path, TBitmap& bitmap) {
     vcl::OwnedDC dc = vcl::CreateMemoryDC();
     {
         vcl::SelectGuard select(dc.Get(), loaded);
-        BitBlt(bitmap.GetCanvas()->GetHandle(), 0, 0, info.bmWidth, info.bmHeight, dc.Get(), 0, 0,
-               SRCCOPY);
+        BitBlt(vcl::GetBitmapCanvas(&bitmap)->GetHandle(), 0, 0, info.bmWidth, info.bmHeight,
+               dc.Get(), 0, 0, SRCCOPY);
     }
     DeleteObject(loaded);
 }
@@ -180,7 +180,7 @@ std::unique_ptr<TBitmap> Sheet(const std::vector<Row>& rows) {
     auto sheet = std::make_unique<TBitmap>();
     sheet->SetPixelFormat(vcl::pf24bit);
     sheet->SetSize(width, height);
-    vcl::TCanvas* canvas = sheet->GetCanvas();
+    vcl::TCanvas* canvas = vcl::GetBitmapCanvas(sheet.get());
     canvas->GetBrush()->SetColor(kSheet);
     canvas->FillRect(vcl::Rect(0, 0, width, height));
     canvas->GetFont()->SetName("Arial");
@@ -281,10 +281,10 @@ int main(int argc, char** argv) {
 
         // The dialog: its Ok button, made as the warning dialog makes it.
         Window dialog(backgrounds + "background_warning.bmp");
-        gs::GsButton* ok = CreateButton(
-            dialog.form.get(), folder, 150, 140,
-            {"button01_n.png", "button01_d.png", "button01_o.png", "button01_un.png"}, "Ok", "Ok",
-            dialog.Background());
+        gs::GsButton* ok =
+            CreateButton(dialog.form.get(), folder, 150, 140,
+                         {"button01_n.png", "button01_d.png", "button01_o.png", "button01_un.png"},
+                         "Ok", "Ok", dialog.Background());
         ok->SetModalResult(vcl::mrOk);
         ok->SetTabStop(true);
         dialog.form->Show();

@@ -11,6 +11,7 @@
 
 #include "app/PngReader.h"
 #include "gui/widget/ShadowForm.h"
+#include "vcl/win/BitmapResource.h"
 #include "support/ProgramPictures.h"
 #include "vclwin/TestControls.h"
 
@@ -324,7 +325,7 @@ TEST(Screen, TheLargeWindowWithItsShadowOverALightDesktop) {
     // colour-keyed form maker, and its shadow from the resource folder through the PNG
     // loader, in the same layout size.
     ShapedScene window(left, top);
-    window.Picture()->LoadFromResourceName(GetModuleHandleA(nullptr), "BG_LARGE");
+    vcl::LoadBitmapResource(window.Picture(), GetModuleHandleA(nullptr), "BG_LARGE");
     gs::TLayeredFormMaker maker;
     maker.Attach(window.image);
     const gs::PictureSource pictures = testsupport::ProgramPictures();
