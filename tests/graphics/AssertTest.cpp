@@ -101,7 +101,7 @@ TEST(AssertDeathTest, RectanglesOutsideTheTargetOrTheLayer) {
 
     // Inside the limits, and an empty rectangle anywhere, nothing is reported.
     gs::BlendLayer(&row24, vcl::Rect(0, 0, 4, 1), &wide, {4, 0}, 255);
-    gs::BlendLayerOver32(&row32, vcl::Rect(10, 10, 10, 12), &wide, {50, 0}, 255);
+    gs::BlendLayerOver32(&row32, vcl::Rect(10, 10, 12, 10), &wide, {50, 0}, 255);
     gs::BlendLayerClipped(&row24, vcl::Rect(-2, 0, 8, 1), &wide, origin, 255);
 }
 

@@ -48,7 +48,7 @@ def main(argv):
     for spec in argv[2:]:
         target, dirs, own, higher = spec.split("|")
         include_dirs = [d for d in dirs.split(",") if d]
-        cases.append((f"{target}_does_not_see_{higher.split('/')[0]}",
+        cases.append((f"{target}_does_not_see_{higher.rsplit('/', 1)[0].replace('/', '_')}",
                       layer_case(compiler, target, include_dirs, own, higher)))
     return run_cases(cases, "Layers")
 
