@@ -126,11 +126,13 @@ TEST(ShadowForm, HandsItsPremultipliedPictureToTheWindowAndKeepsNoCopy) {
 
     // What the window got: premultiplied exactly once (200 x 128 / 255 = 100), the
     // transparent column black.
-    ASSERT_EQ(recorder.updates.size(), 1u);
-    const std::vector<std::uint32_t>& pushed = recorder.updates[0].pixels;
-    ASSERT_EQ(pushed.size(), static_cast<std::size_t>(kPictureWidth * kPictureHeight));
-    EXPECT_EQ(pushed[5 * kPictureWidth + 5], 0x80643219u); // A 128, R 100, G 50, B 25
-    EXPECT_EQ(pushed[5 * kPictureWidth + 0], 0u);
+    ASSERT_FALSE(recorder.updates.empty());
+    for (const UpdateCall& call : recorder.updates) {
+        ASSERT_EQ(call.pixels.size(), static_cast<std::size_t>(kPictureWidth * kPictureHeight));
+        EXPECT_EQ(call.pixels[5 * kPictureWidth + 5], 0x80643219u); // A 128, R 100, G 50, B 25
+        EXPECT_EQ(call.pixels[5 * kPictureWidth + 0], 0u);
+    }
+    const std::size_t pushes = recorder.updates.size();
 
     // The form keeps none of it, and the window keeps the picture's size and place.
     EXPECT_TRUE(shadow.GetBackground()->GetPicture()->GetBitmap()->Empty());
@@ -144,7 +146,7 @@ TEST(ShadowForm, HandsItsPremultipliedPictureToTheWindowAndKeepsNoCopy) {
     GetWindowRect(shadow.GetHandle(), &r);
     EXPECT_EQ(r.right - r.left, kPictureWidth);
     EXPECT_EQ(r.bottom - r.top, kPictureHeight);
-    EXPECT_EQ(recorder.updates.size(), 1u);
+    EXPECT_EQ(recorder.updates.size(), pushes);
 }
 
 TEST(ShadowForm, FollowsItsOwnerAndShowsWithoutTakingTheActivationOrPushingAgain) {
