@@ -1,7 +1,7 @@
 // The program entry: K.Velta, the power-phase temperature monitor. Here the program is
 // chosen and wired: whether this start runs at all, which firmware it talks to (the board
-// or the simulator), the single instance, the four forms, and the hand-over to the main
-// form.
+// or the simulator), the single instance, the main window and its shadow, and the hand-over
+// to the main form (which makes the warning dialog and its shadow if it shows the warning).
 
 #include "Oc/PtmLibInstance.h"
 #include "app/Forms.h"
@@ -31,9 +31,6 @@ void CreateForms(const oc::PtmLib& phases, const gs::PictureSource& pictures) {
         gs::ChooseLayout(phases.GetPhaseCount(), phases.GetPhasesPerGroup());
     Application->CreateForm(MainForm);
     ShadowForm = new gs::TShadowForm(Application, MainForm, layout, pictures);
-    WarnForm = new TWarnForm(Application, pictures);
-    WarnShadow = new gs::TWarnShadow(Application, WarnForm, pictures);
-    WarnForm->SetShadow(WarnShadow);
 }
 
 } // namespace

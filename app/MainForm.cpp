@@ -7,6 +7,8 @@
 #include "app/WindowCommand.h"
 #include "vcl/win/Application.h"
 
+#include <exception>
+
 namespace {
 
 constexpr vcl::TColor Rgb(int r, int g, int b) {
@@ -158,7 +160,15 @@ void TMainForm::PollingTimerTimer(vcl::TObject*) {
 
 void TMainForm::WarningTimerTimer(vcl::TObject*) {
     WarningTimer->SetEnabled(false);
-    WarnForm->ShowWarning(kFeatureDisabledWarning);
+    // The dialog and its shadow are made only now: no other start needs their windows and
+    // pictures. Whether it shows or not, the program ends; a picture it lacks is named in
+    // the standard error box first, as it would be at start.
+    try {
+        CreateWarningForms(m_setup.pictures);
+        WarnForm->ShowWarning(kFeatureDisabledWarning);
+    } catch (const std::exception& e) {
+        vcl::Application->ShowException(e);
+    }
     Close();
 }
 

@@ -39,10 +39,11 @@ public:
     // What the controller works with; the program entry sets it before Start.
     void SetControllerSetup(const ControllerSetup& setup) { m_setup = setup; }
 
-    // Called once all four forms exist. Enabled: the controller builds the view, applies
-    // the stored mode and polls once, and the polling timer runs when the window shows at
-    // the loop's start (not on a background start). Disabled: a background start closes
-    // the form at once; a normal one shows the warning 300 ms into the message loop.
+    // Called once the main form and its shadow exist. Enabled: the controller builds the
+    // view, applies the stored mode and polls once, and the polling timer runs when the
+    // window shows at the loop's start (not on a background start). Disabled: a background
+    // start closes the form at once; a normal one makes the warning dialog and its shadow
+    // 300 ms into the message loop, shows the warning and then closes the form.
     void Start(bool background, bool enabled);
 
     // Puts the layout's background picture (a 24-bit bitmap of the executable, 347 high and

@@ -344,26 +344,56 @@ def case_feature_disabled_shows_the_warning_and_ends(c, scratch):
     expect("-b: windows", c.tool.list(process=EXE_NAME), [])
 
 
-@with_program
-def case_a_missing_picture_is_named_in_the_error_box(c, scratch):
-    """A picture missing from resource\\ ends the program with the file's name in the
-    standard error box (routed to standard error here)."""
-    installed = os.path.join(scratch, "installed")
+def installed_without(c, scratch, picture):
+    """A copy of the program with everything beside it, less one picture of resource\\."""
+    installed = os.path.join(scratch, "without-" + picture)
     os.makedirs(installed)
     here = os.path.dirname(c.program)
     for name in os.listdir(here):
         if name.lower().endswith((".exe", ".dll")):
             shutil.copy(os.path.join(here, name), installed)
     shutil.copytree(os.path.join(here, "resource"), os.path.join(installed, "resource"))
-    os.remove(os.path.join(installed, "resource", "tbg_01_shadow.png"))
+    os.remove(os.path.join(installed, "resource", picture))
+    return os.path.join(installed, EXE_NAME)
 
+
+def error_boxes(program):
+    return [line for line in program.errors() if line.startswith("[K.Velta] ")]
+
+
+@with_program
+def case_a_missing_picture_is_named_in_the_error_box(c, scratch):
+    """A picture missing from resource\\ ends the program with the file's name in the
+    standard error box (routed to standard error here)."""
     program, _ = c.start(scratch, "16-phases.board",
-                         program=os.path.join(installed, EXE_NAME),
+                         program=installed_without(c, scratch, "tbg_01_shadow.png"),
                          env={"KVELTA_MESSAGE_BOXES": "stderr"})
     expect("exit code", program.wait(), 0)
-    boxes = [line for line in program.errors() if line.startswith("[K.Velta] ")]
-    if not any("tbg_01_shadow.png" in line for line in boxes):
+    if not any("tbg_01_shadow.png" in line for line in error_boxes(program)):
         raise AssertionError(f"no error box names the file: {program.errors()}")
+
+
+@with_program
+def case_the_warning_dialog_is_made_only_when_it_is_shown(c, scratch):
+    """The warning dialog and its shadow are made only on the warning path: a normal start
+    runs without their pictures, and a warning that lacks one names it in the error box and
+    ends the program all the same."""
+    for picture in ("pop_01_shadow.png", "warning_pic01.png"):
+        exe = installed_without(c, scratch, picture)
+        program, _ = c.start(scratch, "16-phases.board", program=exe,
+                             env={"KVELTA_MESSAGE_BOXES": "stderr"})
+        c.main_window()
+        expect(f"without {picture}: the dialog's windows at a normal start",
+               [w.cls for w in c.tool.list(process=EXE_NAME)
+                if w.cls in (WARN_CLASS, WARN_SHADOW_CLASS)], [])
+        expect(f"without {picture}: error boxes at a normal start", error_boxes(program), [])
+        c.end_all()
+
+        program, _ = c.start(scratch, "feature-disabled.board", program=exe,
+                             env={"KVELTA_MESSAGE_BOXES": "stderr"})
+        expect(f"without {picture}: exit code on the warning path", program.wait(), 0)
+        if not any(picture in line for line in error_boxes(program)):
+            raise AssertionError(f"no error box names {picture}: {program.errors()}")
 
 
 @with_program
@@ -407,6 +437,7 @@ CASES = [case_window_size_place_and_shadow_per_layout,
          case_background_start_with_the_option_on_runs_hidden,
          case_feature_disabled_shows_the_warning_and_ends,
          case_a_missing_picture_is_named_in_the_error_box,
+         case_the_warning_dialog_is_made_only_when_it_is_shown,
          case_tray_menu_and_the_application_close_request]
 
 
