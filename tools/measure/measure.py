@@ -277,6 +277,18 @@ def watch(upid, seconds):
     return readings[-1] - readings[0], count_bursts(readings)
 
 
+def cpu_seconds(upid):
+    """User and system time the process has used so far, all its threads (Linux's view, in
+    clock ticks of 10 ms): what its start cost the machine, whatever else runs on it."""
+    try:
+        with open(f"/proc/{upid}/stat") as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+    except (OSError, IndexError):
+        return None
+    # utime and stime are fields 14 and 15; the name in brackets may hold spaces.
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
 def unique_set_size(upid):
     """Private_Clean + Private_Dirty of the process: what its end would give back to Linux."""
     try:
@@ -311,6 +323,7 @@ FIGURES = [
     # (key, row label, unit)
     ("painted_ms", "start-up to window painted", "ms"),
     ("visible_ms", "  of which: to window visible", "ms"),
+    ("cpu_ms", "CPU time of its process at painted", "ms"),
     ("private_bytes", "private bytes (PrivateUsage)", "bytes"),
     ("working_set", "working set (WorkingSetSize)", "bytes"),
     ("private_commit", "private commit (address-space walk)", "bytes"),
@@ -325,9 +338,11 @@ def measure_round(rig, program, settle):
     pid, visible, painted = rig.launch(program)
     try:
         upid = unix_pid(program, rig.wine.prefix)
+        cpu = cpu_seconds(upid) if upid else None
         time.sleep(settle)
         values = rig.sample(pid)
-        figures = {"painted_ms": painted, "visible_ms": visible}
+        figures = {"painted_ms": painted, "visible_ms": visible,
+                   "cpu_ms": cpu * 1000 if cpu is not None else None}
         for key in ("private_bytes", "working_set", "private_commit", "gdi_objects",
                     "user_objects", "kernel_handles"):
             number = int(values.get(key, "-1"))
@@ -411,7 +426,7 @@ def median(values):
     return statistics.median(known) if known else None
 
 
-RATIO_KEYS = ("painted_ms", "private_bytes", "working_set", "private_commit", "uss")
+RATIO_KEYS = ("painted_ms", "cpu_ms", "private_bytes", "working_set", "private_commit", "uss")
 
 
 def print_table(programs, rounds, hidden, seconds, soak, args):
