@@ -1,16 +1,18 @@
 // The program entry: K.Velta, the power-phase temperature monitor. Here the program is
 // chosen and wired: whether this start runs at all, which firmware it talks to (the board
-// or the simulator), the single instance, the main window and its shadow, and the hand-over
-// to the main form (which makes the warning dialog and its shadow if it shows the warning).
+// or the simulator), the single instance, the four forms (the warning dialog and its
+// shadow only when the warning is shown), and the hand-over to the main form.
 
 #include "Oc/PtmLibInstance.h"
-#include "app/Forms.h"
+#include "app/MainForm.h"
 #include "app/PngReader.h"
 #include "app/Settings.h"
 #include "app/SingleInstance.h"
 #include "app/StartDecisions.h"
+#include "app/WarnForm.h"
 #include "boardsim/FirmwareChoice.h"
 #include "gui/widget/LayoutSize.h"
+#include "gui/widget/ShadowForm.h"
 #include "vcl/core/CommandLine.h"
 #include "vcl/win/Application.h"
 
@@ -25,12 +27,38 @@ namespace {
 constexpr char kTitle[] = "K.Velta";
 constexpr char kSimulatedTrayTip[] = "K.Velta (simulated board)";
 
-void CreateForms(const oc::PtmLib& phases, const gs::PictureSource& pictures) {
+// The program's four forms, made in this order. The application owns them and frees them
+// when its loop ends; closing MainForm ends the program. MainForm and ShadowForm are made
+// at start; WarnForm and WarnShadow only when the warning is shown, which a normal start
+// never does.
+struct Forms {
+    TMainForm* MainForm = nullptr;
+    gs::TShadowForm* ShadowForm = nullptr; // the main window's drop shadow
+    TWarnForm* WarnForm = nullptr;
+    gs::TWarnShadow* WarnShadow = nullptr; // the warning dialog's drop shadow
+};
+
+Forms CreateMainForms(const oc::PtmLib& phases, const gs::PictureSource& pictures) {
     using vcl::Application;
     const gs::LayoutSize layout =
         gs::ChooseLayout(phases.GetPhaseCount(), phases.GetPhasesPerGroup());
-    Application->CreateForm(MainForm);
-    ShadowForm = new gs::TShadowForm(Application, MainForm, layout, pictures);
+    Forms forms;
+    Application->CreateForm(forms.MainForm);
+    forms.ShadowForm = new gs::TShadowForm(Application, forms.MainForm, layout, pictures);
+    return forms;
+}
+
+// Makes WarnForm and then WarnShadow, once. Raises the picture loader's file-open error for
+// a missing picture; a form it could not make stays unmade.
+TWarnForm* CreateWarningForms(Forms& forms, const gs::PictureSource& pictures) {
+    using vcl::Application;
+    if (forms.WarnForm == nullptr)
+        forms.WarnForm = new TWarnForm(Application, pictures);
+    if (forms.WarnShadow == nullptr) {
+        forms.WarnShadow = new gs::TWarnShadow(Application, forms.WarnForm, pictures);
+        forms.WarnForm->SetShadow(forms.WarnShadow);
+    }
+    return forms.WarnForm;
 }
 
 } // namespace
@@ -44,9 +72,16 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     if (QuitsAtOnce(background, IsRunAtStartupEnabled()))
         return 0;
 
+    // What the program is made of besides its forms. Declared before the guard, they go
+    // after the application has freed the forms that use them, the last made first.
     const boardsim::FirmwareChoice firmware = boardsim::ChooseFirmware();
     oc::PtmLibInstance phasesInstance([firmware] { return firmware.CreatePort(); });
     std::optional<SingleInstance> instance;
+    std::optional<PngManagerInstance> pngLoader;
+    Settings settings;
+    // The forms themselves belong to the application; the warning path makes the last two
+    // while the loop runs.
+    Forms forms;
     try {
         // The first use opens the firmware and reads its items; a second start does it too.
         oc::PtmLib& phases = oc::PtmLib::GetInstance();
@@ -62,11 +97,14 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         Application->SetShowMainForm(ShowsMainFormAtStart(background, enabled));
         Application->SetTitle(kTitle);
 
-        const gs::PictureSource pictures{GetResourceDir(), &LoadPngFile};
-        CreateForms(phases, pictures);
-        MainForm->SetControllerSetup({&phases, &Settings::GetInstance(), pictures,
-                                      firmware.IsSimulated() ? kSimulatedTrayTip : kTitle});
-        MainForm->Start(background, enabled);
+        pngLoader.emplace();
+        const gs::PictureSource pictures = ResourcePictures(pngLoader->Get());
+        forms = CreateMainForms(phases, pictures);
+        forms.MainForm->SetWarnFormMaker(
+            [&forms, pictures] { return CreateWarningForms(forms, pictures); });
+        forms.MainForm->SetControllerSetup({&phases, &settings, pictures, forms.ShadowForm,
+                                            firmware.IsSimulated() ? kSimulatedTrayTip : kTitle});
+        forms.MainForm->Start(background, enabled);
         Application->Run();
     } catch (const std::exception& e) {
         // The class library's errors (a picture that cannot be opened, no memory) and any
@@ -74,9 +112,5 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         Application->ShowException(e);
     }
     Application->Finalize();
-    MainForm = nullptr;
-    ShadowForm = nullptr;
-    WarnForm = nullptr;
-    WarnShadow = nullptr;
     return 0;
 }

@@ -1,11 +1,12 @@
 #include "app/MainForm.h"
 
 #include "app/Director.h"
-#include "app/Forms.h"
 #include "app/MessageFilter.h"
 #include "app/StartDecisions.h"
+#include "app/WarnForm.h"
 #include "app/WindowCommand.h"
 #include "vcl/win/Application.h"
+#include "vcl/win/BitmapResource.h"
 
 #include <exception>
 
@@ -61,14 +62,16 @@ void TMainForm::CreateDesignedMembers() {
     GetFont()->SetName("MS Sans Serif");
     GetFont()->SetHeight(-11);
 
+    // The parts the form alone holds are made in their designed order too, and found by
+    // their names.
     Background = CreateImage("Background", 0, 0);
     Background->SetVisible(true);
-    AvgSymble = CreateLabel("AvgSymble", "AVG.", kAverageColor, 21, 156, true);
-    AvgLabel = CreateLabel("AvgLabel", "AVG:", kAverageColor, 21, 295, true);
-    AverageTemp = CreateLabel("AverageTemp", "Average Temperature", kTitleColor, 56, 295, false);
+    CreateLabel("AvgSymble", "AVG.", kAverageColor, 21, 156, true);
+    CreateLabel("AvgLabel", "AVG:", kAverageColor, 21, 295, true);
+    CreateLabel("AverageTemp", "Average Temperature", kTitleColor, 56, 295, false);
     PhaseTitle = CreateLabel("PhaseTitle", "(Phase)", kTitleColor, 716, 284, false);
-    MediumBk = CreateImage("MediumBk", 512, 392);
-    SmallBk = CreateImage("SmallBk", 584, 392);
+    CreateImage("MediumBk", 512, 392);
+    CreateImage("SmallBk", 584, 392);
 
     PollingTimer = new vcl::TTimer(this);
     PollingTimer->SetName("PollingTimer");
@@ -83,7 +86,7 @@ void TMainForm::CreateDesignedMembers() {
     WarningTimer->SetOnTimer(vcl::TNotifyEvent(this, &TMainForm::WarningTimerTimer));
 
     // Below the visible background, and never shown: a holder like the other two.
-    LargeBk = CreateImage("LargeBk", 448, 392);
+    CreateImage("LargeBk", 448, 392);
 
     // The items come after the menu, so that they go first when the form frees its parts
     // and leave the menu with no item to free twice.
@@ -133,8 +136,8 @@ void TMainForm::LoadBackground(gs::LayoutSize layout) {
         resource = "BG_LARGE";
     else if (layout == gs::LayoutSize::Medium)
         resource = "BG_MEDIUM";
-    Background->GetPicture()->GetBitmap()->LoadFromResourceName(GetModuleHandleA(nullptr),
-                                                                resource);
+    vcl::LoadBitmapResource(Background->GetPicture()->GetBitmap(), GetModuleHandleA(nullptr),
+                            resource);
 }
 
 void TMainForm::Start(bool background, bool enabled) {
@@ -160,12 +163,11 @@ void TMainForm::PollingTimerTimer(vcl::TObject*) {
 
 void TMainForm::WarningTimerTimer(vcl::TObject*) {
     WarningTimer->SetEnabled(false);
-    // The dialog and its shadow are made only now: no other start needs their windows and
-    // pictures. Whether it shows or not, the program ends; a picture it lacks is named in
-    // the standard error box first, as it would be at start.
+    // The dialog is made only now. Whether it shows or not, the program ends; a picture it
+    // lacks is named in the standard error box first, as it would be at start.
     try {
-        CreateWarningForms(m_setup.pictures);
-        WarnForm->ShowWarning(kFeatureDisabledWarning);
+        if (TWarnForm* dialog = m_makeWarnForm ? m_makeWarnForm() : nullptr)
+            dialog->ShowWarning(kFeatureDisabledWarning);
     } catch (const std::exception& e) {
         vcl::Application->ShowException(e);
     }
@@ -173,8 +175,9 @@ void TMainForm::WarningTimerTimer(vcl::TObject*) {
 }
 
 void TMainForm::FollowWithShadow() {
-    if (ShadowForm != nullptr)
-        ShadowForm->SetBounds(GetLeft(), GetTop(), ShadowForm->GetWidth(), ShadowForm->GetHeight());
+    vcl::TForm* shadow = m_setup.shadow;
+    if (shadow != nullptr)
+        shadow->SetBounds(GetLeft(), GetTop(), shadow->GetWidth(), shadow->GetHeight());
 }
 
 void TMainForm::Dispatch(vcl::TMessage& message) {

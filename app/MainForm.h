@@ -9,21 +9,21 @@
 
 #include "app/ControllerSetup.h"
 
-#include "gui/controls/GsButton.h"
-#include "gui/controls/GsImage.h"
 #include "gui/controls/GsLabel.h"
 #include "gui/controls/GsRadioButton.h"
 #include "gui/widget/LayoutSize.h"
-#include "gui/widget/TsTrayIcon.h"
 #include "vcl/win/Form.h"
 #include "vcl/win/Image.h"
 #include "vcl/win/Label.h"
 #include "vcl/win/Menu.h"
 #include "vcl/win/Timer.h"
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 class Director;
+class TWarnForm;
 
 // The text of the warning dialog when the firmware has the feature disabled.
 constexpr char kFeatureDisabledWarning[] =
@@ -36,8 +36,14 @@ public:
 
     const char* ClassName() const override { return "TMainForm"; }
 
-    // What the controller works with; the program entry sets it before Start.
+    // What the controller works with (the shadow that follows this form among it); the
+    // program entry sets it before Start.
     void SetControllerSetup(const ControllerSetup& setup) { m_setup = setup; }
+    // Makes the dialog that shows the warning when the feature is disabled (and its
+    // shadow), owned by the application; the program entry sets it before Start. Called
+    // only on the warning path: no other start needs the dialog's windows and pictures.
+    using WarnFormMaker = std::function<TWarnForm*()>;
+    void SetWarnFormMaker(WarnFormMaker makeWarnForm) { m_makeWarnForm = std::move(makeWarnForm); }
 
     // Called once the main form and its shadow exist. Enabled: the controller builds the
     // view, applies the stored mode and polls once, and the polling timer runs when the
@@ -52,34 +58,22 @@ public:
     // ever loaded, and only into Background.
     void LoadBackground(gs::LayoutSize layout);
 
-    // The form as designed (the class library's published members).
+    // The parts of the form as designed that the controller works on. The others (the
+    // average labels, the three background holders, the warning timer) are the form's own.
     vcl::TImage* Background = nullptr;
-    vcl::TLabel* AvgSymble = nullptr;
-    vcl::TLabel* AvgLabel = nullptr;
-    vcl::TLabel* AverageTemp = nullptr;
     vcl::TLabel* PhaseTitle = nullptr;
-    vcl::TImage* MediumBk = nullptr;
-    vcl::TImage* SmallBk = nullptr;
     vcl::TTimer* PollingTimer = nullptr;
-    vcl::TTimer* WarningTimer = nullptr;
-    vcl::TImage* LargeBk = nullptr;
     vcl::TPopupMenu* PopupMenu = nullptr;
     vcl::TMenuItem* MenuItem0 = nullptr; // "Run at system startup"
     vcl::TMenuItem* MenuItem1 = nullptr; // "Exit"
 
-    // The view, made by the controller's view assembly and owned by the form.
-    gs::TsTrayIcon* m_trayIcon = nullptr;
-    gs::GsButton* m_closeButton = nullptr;
-    gs::GsImage* m_bigFigure = nullptr;
-    gs::GsImage* m_tempPic = nullptr;
-    gs::GsImage* m_phasePic = nullptr;
+    // The mode controls, made by the controller's view assembly and owned by the form. The
+    // view's other parts (tray icon, close button, decorations) are owned by the form too;
+    // nothing works on them after they are made.
     gs::GsRadioButton* m_performanceRadio = nullptr;
     gs::GsRadioButton* m_powerSavingRadio = nullptr;
     gs::GsLabel* m_performanceLabel = nullptr;
     gs::GsLabel* m_powerSavingLabel = nullptr;
-
-    // RegisterWindowMessageA's id for the broadcast message; 0 when that failed.
-    unsigned GetBroadcastMessage() const { return m_broadcastMessage; }
 
 protected:
     void Dispatch(vcl::TMessage& message) override;
@@ -96,8 +90,11 @@ private:
     void ApplicationMessage(MSG& msg, bool& handled);
     void FollowWithShadow();
 
+    vcl::TTimer* WarningTimer = nullptr;
+    // RegisterWindowMessageA's id for the broadcast message; 0 when that failed.
     unsigned m_broadcastMessage = 0;
     ControllerSetup m_setup;
+    WarnFormMaker m_makeWarnForm;
     // Made by Start when the feature is enabled; it lives as long as the form, whose
     // controls it works on.
     std::unique_ptr<Director> m_director;
