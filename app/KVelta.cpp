@@ -1,7 +1,7 @@
 // The program entry: K.Velta, the power-phase temperature monitor. Here the program is
 // chosen and wired: whether this start runs at all, which firmware it talks to (the board
-// or the simulator), the single instance, the four forms, and the hand-over to the main
-// form.
+// or the simulator), the single instance, the four forms (the warning dialog and its
+// shadow only when the warning is shown), and the hand-over to the main form.
 
 #include "Oc/PtmLibInstance.h"
 #include "app/MainForm.h"
@@ -28,7 +28,9 @@ constexpr char kTitle[] = "K.Velta";
 constexpr char kSimulatedTrayTip[] = "K.Velta (simulated board)";
 
 // The program's four forms, made in this order. The application owns them and frees them
-// when its loop ends; closing MainForm ends the program.
+// when its loop ends; closing MainForm ends the program. MainForm and ShadowForm are made
+// at start; WarnForm and WarnShadow only when the warning is shown, which a normal start
+// never does.
 struct Forms {
     TMainForm* MainForm = nullptr;
     gs::TShadowForm* ShadowForm = nullptr; // the main window's drop shadow
@@ -36,17 +38,27 @@ struct Forms {
     gs::TWarnShadow* WarnShadow = nullptr; // the warning dialog's drop shadow
 };
 
-Forms CreateForms(const oc::PtmLib& phases, const gs::PictureSource& pictures) {
+Forms CreateMainForms(const oc::PtmLib& phases, const gs::PictureSource& pictures) {
     using vcl::Application;
     const gs::LayoutSize layout =
         gs::ChooseLayout(phases.GetPhaseCount(), phases.GetPhasesPerGroup());
     Forms forms;
     Application->CreateForm(forms.MainForm);
     forms.ShadowForm = new gs::TShadowForm(Application, forms.MainForm, layout, pictures);
-    forms.WarnForm = new TWarnForm(Application, pictures);
-    forms.WarnShadow = new gs::TWarnShadow(Application, forms.WarnForm, pictures);
-    forms.WarnForm->SetShadow(forms.WarnShadow);
     return forms;
+}
+
+// Makes WarnForm and then WarnShadow, once. Raises the picture loader's file-open error for
+// a missing picture; a form it could not make stays unmade.
+TWarnForm* CreateWarningForms(Forms& forms, const gs::PictureSource& pictures) {
+    using vcl::Application;
+    if (forms.WarnForm == nullptr)
+        forms.WarnForm = new TWarnForm(Application, pictures);
+    if (forms.WarnShadow == nullptr) {
+        forms.WarnShadow = new gs::TWarnShadow(Application, forms.WarnForm, pictures);
+        forms.WarnForm->SetShadow(forms.WarnShadow);
+    }
+    return forms.WarnForm;
 }
 
 } // namespace
@@ -67,6 +79,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     std::optional<SingleInstance> instance;
     std::optional<PngManagerInstance> pngLoader;
     Settings settings;
+    // The forms themselves belong to the application; the warning path makes the last two
+    // while the loop runs.
+    Forms forms;
     try {
         // The first use opens the firmware and reads its items; a second start does it too.
         oc::PtmLib& phases = oc::PtmLib::GetInstance();
@@ -87,8 +102,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
 
         pngLoader.emplace();
         const gs::PictureSource pictures = ResourcePictures(pngLoader->Get());
-        const Forms forms = CreateForms(phases, pictures);
-        forms.MainForm->SetWarnForm(forms.WarnForm);
+        forms = CreateMainForms(phases, pictures);
+        forms.MainForm->SetWarnFormMaker(
+            [&forms, pictures] { return CreateWarningForms(forms, pictures); });
         forms.MainForm->SetControllerSetup({&phases, &settings, pictures, forms.ShadowForm,
                                             firmware.IsSimulated() ? kSimulatedTrayTip : kTitle});
         forms.MainForm->Start(background, enabled, accessDenied);

@@ -9,6 +9,8 @@
 #include "vcl/win/Application.h"
 #include "vcl/win/BitmapResource.h"
 
+#include <exception>
+
 namespace {
 
 constexpr vcl::TColor Rgb(int r, int g, int b) {
@@ -169,8 +171,15 @@ void TMainForm::PollingTimerTimer(vcl::TObject*) {
 
 void TMainForm::WarningTimerTimer(vcl::TObject*) {
     WarningTimer->SetEnabled(false);
-    if (m_warnForm != nullptr)
-        m_warnForm->ShowWarning(m_warning);
+    // The dialog is made only now. Whether it shows or not, the program ends; a picture it
+    // lacks is named in the standard error box first, as it would be at start.
+    try {
+        m_warnForm = m_makeWarnForm ? m_makeWarnForm() : nullptr;
+        if (m_warnForm != nullptr)
+            m_warnForm->ShowWarning(m_warning);
+    } catch (const std::exception& e) {
+        vcl::Application->ShowException(e);
+    }
     Close();
 }
 

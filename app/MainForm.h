@@ -18,7 +18,9 @@
 #include "vcl/win/Menu.h"
 #include "vcl/win/Timer.h"
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 class Director;
 class TWarnForm;
@@ -42,16 +44,19 @@ public:
     // What the controller works with (the shadow that follows this form among it); the
     // program entry sets it before Start.
     void SetControllerSetup(const ControllerSetup& setup) { m_setup = setup; }
-    // The dialog that shows the warning when the feature is disabled (not owned); the
-    // program entry sets it before Start.
-    void SetWarnForm(TWarnForm* warnForm) { m_warnForm = warnForm; }
+    // Makes the dialog that shows the warning when the feature is disabled (and its
+    // shadow), owned by the application; the program entry sets it before Start. Called
+    // only on the warning path: no other start needs the dialog's windows and pictures.
+    using WarnFormMaker = std::function<TWarnForm*()>;
+    void SetWarnFormMaker(WarnFormMaker makeWarnForm) { m_makeWarnForm = std::move(makeWarnForm); }
 
-    // Called once all four forms exist. Enabled: the controller builds the view, applies
-    // the stored mode and polls once, and the polling timer runs when the window shows at
-    // the loop's start (not on a background start); a failure on the way leaves the
-    // controller unready and goes on to the caller. Disabled: a background start closes
-    // the form at once; a normal one shows the warning 300 ms into the message loop, which
-    // names missing rights when accessDenied is set and the disabled feature otherwise.
+    // Called once the main form and its shadow exist. Enabled: the controller builds the
+    // view, applies the stored mode and polls once, and the polling timer runs when the
+    // window shows at the loop's start (not on a background start); a failure on the way
+    // leaves the controller unready and goes on to the caller. Disabled: a background start
+    // closes the form at once; a normal one makes the warning dialog and its shadow 300 ms
+    // into the message loop and shows the warning, which names missing rights when
+    // accessDenied is set and the disabled feature otherwise, then closes the form.
     void Start(bool background, bool enabled, bool accessDenied);
 
     // Puts the layout's background picture (a 24-bit bitmap of the executable, 347 high and
@@ -98,6 +103,8 @@ private:
     // RegisterWindowMessageA's id for the broadcast message; 0 when that failed.
     unsigned m_broadcastMessage = 0;
     ControllerSetup m_setup;
+    WarnFormMaker m_makeWarnForm;
+    // The warning dialog once the warning path has made it (owned by the application).
     TWarnForm* m_warnForm = nullptr;
     // Made by Start when the feature is enabled; it lives as long as the form, whose
     // controls it works on.

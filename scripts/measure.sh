@@ -1,14 +1,48 @@
 #!/usr/bin/env bash
-# Measures what the running program costs under Wine beside a minimal window program (the
-# yardstick) and prints the table of docs/PERFORMANCE.md: start-up, memory, handles, the
-# hidden cost of polling and the soak. Installs what is missing and builds the 64-bit
-# Windows configuration first. Every argument goes to tools/measure/measure.py, e.g.
-#   scripts/measure.sh                      the yardstick and build/win64/app/kvelta.exe
-#   scripts/measure.sh --program gallery    the yardstick and the class library's gallery
-#   scripts/measure.sh --rounds 3 --soak 0  a quicker run without the soak
+# Measures what the running program costs under Wine beside two yardsticks (a minimal
+# window program, and one that does the least K.Velta must do to be seen) and prints the
+# table of docs/PERFORMANCE.md: start-up, memory, handles, the hidden cost of polling and
+# the soak. Installs what is missing and builds first.
+#
+# By default it measures the release, what users run: the 64-bit program and the yardsticks
+# of the release build (build/release-win64, optimised, no debug information), with the
+# rig's own programs from the test build (build/win64). With --debug-build first it
+# measures the test build's program and yardsticks instead. Every other argument goes to
+# tools/measure/measure.py, e.g.
+#   scripts/measure.sh                          the release
+#   scripts/measure.sh --debug-build            build/win64's kvelta.exe, as the tests run it
+#   scripts/measure.sh --rounds 3 --soak 0      a quicker run without the soak
+#   scripts/measure.sh --program gallery        the class library's gallery (of the same build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+release=build/release-win64
+debug=0
+if [ "${1:-}" = "--debug-build" ]; then
+  debug=1
+  shift
+fi
+
 scripts/setup.sh
 scripts/build.sh win64
-exec python3 tools/measure/measure.py "$@"
+if ((debug)); then
+  exec python3 tools/measure/measure.py "$@"
+fi
+
+echo "measure: building the release ($release)"
+launcher=()
+if command -v ccache >/dev/null; then
+  export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+if [ ! -f "$release/build.ninja" ]; then
+  cmake -S . -B "$release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKV_WERROR=ON "${launcher[@]}" \
+    -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-x86_64-w64-mingw32.cmake >/dev/null
+fi
+if ! cmake --build "$release" --target kvelta kvelta-minimal-window kvelta-skinned-window \
+    kvelta-gallery -- -j"$(nproc)" >"$release/build.log" 2>&1; then
+  tail -n 60 "$release/build.log"
+  echo "measure: the release build failed (full log: $release/build.log)" >&2
+  exit 1
+fi
+exec python3 tools/measure/measure.py --measured "$release" "$@"

@@ -363,6 +363,10 @@ def case_feature_disabled_shows_the_warning_and_ends(c, scratch):
     expect("-b: windows", c.tool.list(process=EXE_NAME), [])
 
 
+def error_boxes(program):
+    return [line for line in program.errors() if line.startswith("[K.Velta] ")]
+
+
 @with_program
 def case_a_missing_picture_is_named_in_the_error_box(c, scratch):
     """A picture missing from resource\\ ends the program with the file's name in the
@@ -371,9 +375,31 @@ def case_a_missing_picture_is_named_in_the_error_box(c, scratch):
                          program=c.install_copy(scratch, without=["tbg_01_shadow.png"]),
                          env={"KVELTA_MESSAGE_BOXES": "stderr"})
     expect("exit code", program.wait(), 0)
-    boxes = [line for line in program.errors() if line.startswith("[K.Velta] ")]
-    if not any("tbg_01_shadow.png" in line for line in boxes):
+    if not any("tbg_01_shadow.png" in line for line in error_boxes(program)):
         raise AssertionError(f"no error box names the file: {program.errors()}")
+
+
+@with_program
+def case_the_warning_dialog_is_made_only_when_it_is_shown(c, scratch):
+    """The warning dialog and its shadow are made only on the warning path: a normal start
+    runs without their pictures, and a warning that lacks one names it in the error box and
+    ends the program all the same."""
+    for picture in ("pop_01_shadow.png", "warning_pic01.png"):
+        exe = c.install_copy(scratch, folder="without-" + picture, without=[picture])
+        program, _ = c.start(scratch, "16-phases.board", program=exe,
+                             env={"KVELTA_MESSAGE_BOXES": "stderr"})
+        c.main_window()
+        expect(f"without {picture}: the dialog's windows at a normal start",
+               [w.cls for w in c.tool.list(process=EXE_NAME)
+                if w.cls in (WARN_CLASS, WARN_SHADOW_CLASS)], [])
+        expect(f"without {picture}: error boxes at a normal start", error_boxes(program), [])
+        c.end_all()
+
+        program, _ = c.start(scratch, "feature-disabled.board", program=exe,
+                             env={"KVELTA_MESSAGE_BOXES": "stderr"})
+        expect(f"without {picture}: exit code on the warning path", program.wait(), 0)
+        if not any(picture in line for line in error_boxes(program)):
+            raise AssertionError(f"no error box names {picture}: {program.errors()}")
 
 
 @with_program
@@ -594,7 +620,8 @@ CASES = [case_window_size_place_and_shadow_per_layout,
          case_strangers_close_requests_and_made_up_creations_break_nothing,
          case_an_exit_asked_for_while_the_tray_menu_is_open_ends_the_program,
          case_a_folder_named_in_another_script,
-         case_commands_during_a_failed_view_assembly_do_nothing]
+         case_commands_during_a_failed_view_assembly_do_nothing,
+         case_the_warning_dialog_is_made_only_when_it_is_shown]
 
 
 def main():

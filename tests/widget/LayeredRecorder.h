@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -30,6 +32,9 @@ struct UpdateCall {
     COLORREF key;
     std::uint32_t blend; // BlendOp, BlendFlags, SourceConstantAlpha, AlphaFormat
     DWORD flags;
+    // The picture handed over, when it is a 32-bit DIB section: B, G, R, A bytes as one
+    // little-endian word per pixel, top row first, size.cx words a row.
+    std::vector<std::uint32_t> pixels;
 };
 
 class LayeredRecorder {
@@ -77,9 +82,29 @@ private:
                      static_cast<std::uint32_t>(blend->SourceConstantAlpha) << 16 |
                      static_cast<std::uint32_t>(blend->AlphaFormat) << 24;
         call.flags = flags;
+        call.pixels = PixelsOf(call.sourceBitmap);
         s_current->updates.push_back(call);
         return s_current->m_real.updateLayeredWindow(window, windowDC, destination, size, sourceDC,
                                                      source, key, blend, flags);
+    }
+
+    static std::vector<std::uint32_t> PixelsOf(HGDIOBJ bitmap) {
+        DIBSECTION dib = {};
+        if (bitmap == nullptr || GetObjectA(bitmap, sizeof(dib), &dib) != sizeof(dib) ||
+            dib.dsBm.bmBitsPixel != 32 || dib.dsBm.bmBits == nullptr)
+            return {};
+        const int width = dib.dsBm.bmWidth;
+        const int height = dib.dsBm.bmHeight;
+        const auto* bits = static_cast<const std::uint32_t*>(dib.dsBm.bmBits);
+        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+        for (int y = 0; y < height; ++y) {
+            // A bottom-up DIB (positive height) keeps its top row last.
+            const int row = dib.dsBmih.biHeight < 0 ? y : height - 1 - y;
+            std::copy(bits + static_cast<std::size_t>(row) * width,
+                      bits + static_cast<std::size_t>(row + 1) * width,
+                      pixels.begin() + static_cast<std::ptrdiff_t>(y) * width);
+        }
+        return pixels;
     }
 
     static inline LayeredRecorder* s_current = nullptr;

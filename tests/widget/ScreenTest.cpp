@@ -248,6 +248,44 @@ TEST(Screen, AShadowBlendsItsPremultipliedPictureOverItsOwner) {
     EXPECT_TRUE(ScreenShows(probes));
 }
 
+TEST(Screen, AShadowLooksTheSameAfterItsPictureIsGoneAndItIsMovedHiddenShownAndRedrawn) {
+    REQUIRE_DRIVER();
+    const Rgb owner = {210, 225, 235};
+    const Rgb colour = {30, 60, 120};
+    const std::vector<int> alphas = {0, 40, 100, 160, 220, 255};
+    auto form = ShowBackdrop(600, 120, 240, 100, owner);
+    gs::TWarnShadow shadow(nullptr, form.get(), BandedPictures(colour, alphas, 40));
+    ASSERT_TRUE(shadow.GetBackground()->GetPicture()->GetBitmap()->Empty());
+    shadow.Show();
+    std::vector<Probe> probes;
+    for (std::size_t band = 0; band < alphas.size(); ++band)
+        probes.push_back(
+            {600 + 10 * static_cast<int>(band) + 5, 140, Blend(colour, alphas[band], owner), 2});
+    ASSERT_TRUE(ScreenShows(probes));
+    const auto first = wintest::CaptureScreen(600, 120, 60, 40);
+
+    // Moved (as the owner's WM_MOVE moves it), hidden, shown and drawn again: every pixel
+    // as before, at its new place.
+    shadow.SetBounds(700, 150, shadow.GetWidth(), shadow.GetHeight());
+    shadow.Hide();
+    ASSERT_TRUE(ScreenShows({{705 + 10 * 5, 160, owner, 0}}));
+    shadow.Show();
+    RedrawWindow(shadow.GetHandle(), nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    for (Probe& p : probes)
+        p.x += 100, p.y += 30;
+    ASSERT_TRUE(ScreenShows(probes));
+    const auto again = wintest::CaptureScreen(700, 150, 60, 40);
+    int different = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 60; ++x)
+            if (wintest::At(*first, x, y) != wintest::At(*again, x, y))
+                ++different;
+    EXPECT_EQ(different, 0);
+    // And the place it left shows the owner again.
+    EXPECT_TRUE(ScreenShows({{605 + 10 * 5, 125, owner, 0}}));
+}
+
 TEST(Screen, AClickOnAShadowReachesTheWindowBeneath) {
     REQUIRE_DRIVER();
     auto form = ShowBackdrop(500, 400, 120, 60, {230, 230, 230});

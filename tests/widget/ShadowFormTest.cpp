@@ -16,8 +16,6 @@
 #include <vector>
 
 using namespace widgettest;
-using testpixels::At32;
-using testpixels::Bgra;
 
 namespace {
 
@@ -109,9 +107,6 @@ TEST(ShadowForm, IsAHiddenClickThroughOwnedPopUpAtItsOwnersCorner) {
     EXPECT_EQ(r.right - r.left, kPictureWidth);
     EXPECT_EQ(r.bottom - r.top, kPictureHeight);
 
-    // Premultiplied exactly once: 200 x 128 / 255 = 100.
-    const vcl::TBitmap& picture = *shadow.GetBackground()->GetPicture()->GetBitmap();
-    EXPECT_EQ(At32(picture, 5, 5), (Bgra{25, 50, 100, 128}));
     // Pushed through its own alpha; the key (from the transparent black corner) plays no part.
     ASSERT_FALSE(recorder.updates.empty());
     for (const UpdateCall& call : recorder.updates) {
@@ -121,6 +116,37 @@ TEST(ShadowForm, IsAHiddenClickThroughOwnedPopUpAtItsOwnersCorner) {
         EXPECT_EQ(call.size.cy, kPictureHeight);
     }
     EXPECT_EQ(shadow.GetFormMaker().GetColorKey(), vcl::kAutoTransparentFlag);
+}
+
+TEST(ShadowForm, HandsItsPremultipliedPictureToTheWindowAndKeepsNoCopy) {
+    LayeredRecorder recorder;
+    auto owner = NewOwner(310, 220);
+    FakePictures pictures;
+    gs::TShadowForm shadow(nullptr, owner.get(), gs::LayoutSize::Medium, pictures.Source());
+
+    // What the window got: premultiplied exactly once (200 x 128 / 255 = 100), the
+    // transparent column black.
+    ASSERT_FALSE(recorder.updates.empty());
+    for (const UpdateCall& call : recorder.updates) {
+        ASSERT_EQ(call.pixels.size(), static_cast<std::size_t>(kPictureWidth * kPictureHeight));
+        EXPECT_EQ(call.pixels[5 * kPictureWidth + 5], 0x80643219u); // A 128, R 100, G 50, B 25
+        EXPECT_EQ(call.pixels[5 * kPictureWidth + 0], 0u);
+    }
+    const std::size_t pushes = recorder.updates.size();
+
+    // The form keeps none of it, and the window keeps the picture's size and place.
+    EXPECT_TRUE(shadow.GetBackground()->GetPicture()->GetBitmap()->Empty());
+    EXPECT_EQ(shadow.GetWidth(), kPictureWidth);
+    EXPECT_EQ(shadow.GetHeight(), kPictureHeight);
+    owner->Show();
+    shadow.SetBounds(owner->GetLeft() + 7, owner->GetTop(), shadow.GetWidth(), shadow.GetHeight());
+    shadow.Show();
+    RedrawWindow(shadow.GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    RECT r = {};
+    GetWindowRect(shadow.GetHandle(), &r);
+    EXPECT_EQ(r.right - r.left, kPictureWidth);
+    EXPECT_EQ(r.bottom - r.top, kPictureHeight);
+    EXPECT_EQ(recorder.updates.size(), pushes);
 }
 
 TEST(ShadowForm, FollowsItsOwnerAndShowsWithoutTakingTheActivationOrPushingAgain) {

@@ -68,17 +68,22 @@ class Program:
         self.expect_polls = expect_polls
 
 
-def presets(build):
+def presets(build, program_exe):
+    """The programs by name: the yardsticks from the measured build folder, the program from
+    the given executable (the release's or the build folder's)."""
+    yardsticks = os.path.join(build, "tools", "minimal-window")
     return {
         "yardstick": Program(
-            "yardstick", os.path.join(build, "tools", "minimal-window",
-                                      "kvelta-minimal-window.exe"),
+            "yardstick", os.path.join(yardsticks, "kvelta-minimal-window.exe"),
             "KvMinimalWindow:K.Velta yardstick", colour="263D3D"),
+        "skinned": Program(
+            "skinned", os.path.join(yardsticks, "kvelta-skinned-window.exe"),
+            "KvSkinnedWindow:K.Velta skinned yardstick", colour="263D3D"),
         "gallery": Program(
             "gallery", os.path.join(build, "tools", "gallery", "kvelta-gallery.exe"),
             "TGalleryForm:K.Velta gallery"),
         "kvelta": Program(
-            "kvelta", os.path.join(build, "app", "kvelta.exe"), "TMainForm:K.Velta",
+            "kvelta", program_exe, "TMainForm:K.Velta",
             board=os.path.join(ROOT, "boards", "16-phases.board"), hide=KVELTA_HIDE,
             show=KVELTA_SHOW, expect_polls=True),
     }
@@ -272,6 +277,18 @@ def watch(upid, seconds):
     return readings[-1] - readings[0], count_bursts(readings)
 
 
+def cpu_seconds(upid):
+    """User and system time the process has used so far, all its threads (Linux's view, in
+    clock ticks of 10 ms): what its start cost the machine, whatever else runs on it."""
+    try:
+        with open(f"/proc/{upid}/stat") as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+    except (OSError, IndexError):
+        return None
+    # utime and stime are fields 14 and 15; the name in brackets may hold spaces.
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
 def unique_set_size(upid):
     """Private_Clean + Private_Dirty of the process: what its end would give back to Linux."""
     try:
@@ -306,6 +323,7 @@ FIGURES = [
     # (key, row label, unit)
     ("painted_ms", "start-up to window painted", "ms"),
     ("visible_ms", "  of which: to window visible", "ms"),
+    ("cpu_ms", "CPU time of its process at painted", "ms"),
     ("private_bytes", "private bytes (PrivateUsage)", "bytes"),
     ("working_set", "working set (WorkingSetSize)", "bytes"),
     ("private_commit", "private commit (address-space walk)", "bytes"),
@@ -320,9 +338,11 @@ def measure_round(rig, program, settle):
     pid, visible, painted = rig.launch(program)
     try:
         upid = unix_pid(program, rig.wine.prefix)
+        cpu = cpu_seconds(upid) if upid else None
         time.sleep(settle)
         values = rig.sample(pid)
-        figures = {"painted_ms": painted, "visible_ms": visible}
+        figures = {"painted_ms": painted, "visible_ms": visible,
+                   "cpu_ms": cpu * 1000 if cpu is not None else None}
         for key in ("private_bytes", "working_set", "private_commit", "gdi_objects",
                     "user_objects", "kernel_handles"):
             number = int(values.get(key, "-1"))
@@ -392,15 +412,21 @@ def human(value, unit):
     return f"{value:.0f}"
 
 
-def ratio(value, base):
+def ratio(value, base, second=None):
+    """The ratio to the yardstick, and to the skinned yardstick when it was measured."""
     if value is None or not base:
         return ""
+    if second:
+        return f" (x{value / base:.2f}; x{value / second:.2f} of skinned)"
     return f" (x{value / base:.2f})"
 
 
 def median(values):
     known = [v for v in values if v is not None]
     return statistics.median(known) if known else None
+
+
+RATIO_KEYS = ("painted_ms", "cpu_ms", "private_bytes", "working_set", "private_commit", "uss")
 
 
 def print_table(programs, rounds, hidden, seconds, soak, args):
@@ -413,21 +439,21 @@ def print_table(programs, rounds, hidden, seconds, soak, args):
               " | ".join(c.ljust(w) for c, w in zip(cells, columns)) + " |")
 
     print()
-    print(f"Medians over {args.rounds} rounds; ratios to the yardstick in brackets.")
+    print(f"Measured: {args.measured_what}.")
+    print(f"Medians over {args.rounds} rounds; ratios to the yardstick in brackets (and to "
+          "the skinned yardstick, where it was measured).")
     row("figure", names)
     row("-" * width, ["-" * w for w in columns])
-    base = None
     for key, label, unit in FIGURES:
+        values = [median([r.get(key) for r in rounds[p.label]]) for p in programs]
+        base = values[0]
+        second = next((v for p, v in zip(programs, values) if p.label == "skinned"), None)
         cells = []
-        for i, p in enumerate(programs):
-            value = median([r.get(key) for r in rounds[p.label]])
-            if i == 0:
-                base = value
-                cells.append(human(value, unit))
-            else:
-                cells.append(human(value, unit) + (ratio(value, base) if key in (
-                    "painted_ms", "private_bytes", "working_set", "private_commit",
-                    "uss") else ""))
+        for i, (p, value) in enumerate(zip(programs, values)):
+            text = human(value, unit)
+            if i > 0 and key in RATIO_KEYS:
+                text += ratio(value, base, second if p.label != "skinned" else None)
+            cells.append(text)
         row(label, cells)
     if hidden:
         for state in ("hidden", "shown"):
@@ -462,7 +488,18 @@ def print_table(programs, rounds, hidden, seconds, soak, args):
 
 def parse_args():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--build", default=os.path.join(ROOT, "build", "win64"))
+    parser.add_argument("--build", default=os.path.join(ROOT, "build", "win64"),
+                        help="the Windows build folder of the rig's own programs (the helper, "
+                        "the idle program, the soak)")
+    parser.add_argument("--measured", metavar="DIR",
+                        help="the Windows build folder whose yardsticks and program are "
+                        "measured (default: --build)")
+    parser.add_argument("--zip", metavar="PATH",
+                        help="a release zip: the program measured is its kvelta.exe, with "
+                        "everything the zip puts beside it")
+    parser.add_argument("--also", action="append", default=[], metavar="LABEL=EXE",
+                        help="another kvelta.exe measured the same way beside the first, "
+                        "for instance another build of it (repeatable)")
     parser.add_argument("--rounds", type=int, default=5)
     parser.add_argument("--settle", type=float, default=3.0,
                         help="seconds between the window painted and the sample")
@@ -473,7 +510,8 @@ def parse_args():
     parser.add_argument("--soak", type=int, default=10000, metavar="POLLS",
                         help="polls of the soak; 0 skips it")
     parser.add_argument("--program", action="append", metavar="NAME",
-                        help="kvelta, gallery or custom (repeatable; default kvelta)")
+                        help="kvelta, skinned, gallery or custom (repeatable; default "
+                        "skinned and kvelta)")
     custom = parser.add_argument_group("the custom program")
     custom.add_argument("--label", default="program")
     custom.add_argument("--exe")
@@ -490,12 +528,32 @@ def parse_args():
     return parser.parse_args()
 
 
+def unpacked_program(zip_path, folder):
+    """The kvelta.exe of a release zip, unpacked with everything beside it."""
+    target = os.path.join(folder, "release-" + uuid.uuid4().hex[:8])
+    shutil.unpack_archive(zip_path, target, "zip")
+    for where, _, files in os.walk(target):
+        if "kvelta.exe" in files:
+            return os.path.join(where, "kvelta.exe")
+    sys.exit(f"measure: {zip_path} holds no kvelta.exe")
+
+
 def main():
     args = parse_args()
     build = os.path.abspath(args.build)
-    known = presets(build)
+    measured = os.path.abspath(args.measured or args.build)
+    scratch = tempfile.mkdtemp(prefix="kvelta-measure-release-")
+    if args.zip:
+        program_exe = unpacked_program(args.zip, scratch)
+        what = f"kvelta.exe from {args.zip}"
+    else:
+        program_exe = os.path.join(measured, "app", "kvelta.exe")
+        what = f"kvelta.exe of {measured}"
+    print(f"measured: {what}; yardsticks of {measured}; rig of {build}", flush=True)
+    args.measured_what = what
+    known = presets(measured, program_exe)
     programs = [known["yardstick"]]
-    for name in args.program or ["kvelta"]:
+    for name in args.program or ["skinned", "kvelta"]:
         if name == "custom":
             if not args.exe:
                 sys.exit("measure: the custom program needs --exe")
@@ -506,6 +564,13 @@ def main():
             programs.append(known[name])
         else:
             sys.exit(f"measure: unknown program {name}")
+    for also in args.also:
+        label, _, exe = also.partition("=")
+        if not label or not exe:
+            sys.exit(f"measure: --also wants LABEL=EXE, not {also}")
+        other = presets(measured, os.path.abspath(exe))["kvelta"]
+        other.label = label
+        programs.append(other)
     for p in programs:
         if not os.path.exists(p.exe):
             sys.exit(f"measure: {p.label}: {p.exe} does not exist (build it first)")
@@ -549,6 +614,7 @@ def main():
             soak = run_soak(rig, args.soak)
     finally:
         rig.close()
+        shutil.rmtree(scratch, ignore_errors=True)
     print_table(programs, rounds, hidden, args.hidden_seconds, soak, args)
     if failures:
         print("\nfailed: " + "; ".join(failures))

@@ -43,6 +43,10 @@ void TDropShadowForm::Build(const Design& design, const std::string& pictureFile
     m_formMaker.SetColorKey(kDesignColorKey);
     m_formMaker.SetUseColorKey(true);
     m_formMaker.Attach(m_background);
+    // The window now holds the picture itself: a per-pixel window shows what it was handed,
+    // whether it is moved, hidden, shown or drawn again, and is never painted. The form's
+    // own copy would only take memory for as long as the program runs.
+    picture->SetSize(0, 0);
 
     SetLeft(m_ownerForm->GetLeft());
     SetTop(m_ownerForm->GetTop());

@@ -8,8 +8,9 @@
 //   TShadowForm       the main window's, in the main window's layout size
 //   TWarnShadow       the warning dialog's
 //
-// A shadow is made hidden, its picture already on its window. The owner's code moves, shows
-// and hides it through the ordinary form properties:
+// A shadow is made hidden, its picture already on its window; the window keeps the picture,
+// so the form keeps no copy of its own (its Background is empty once it is made). The
+// owner's code moves, shows and hides it through the ordinary form properties:
 //
 //   auto* shadow = new gs::TShadowForm(Application, mainForm, layout, pictures);
 //   ... on every WM_MOVE of the main form:
@@ -31,7 +32,8 @@ public:
 
     const char* ClassName() const override { return "TDropShadowForm"; }
 
-    // The shadow's picture, the size of the whole window.
+    // The image that held the shadow's picture until the window took it: empty once the
+    // shadow is made.
     vcl::TImage* GetBackground() const { return m_background; }
     const TPerPixelLayeredFormMaker& GetFormMaker() const { return m_formMaker; }
 
@@ -52,9 +54,9 @@ protected:
     TDropShadowForm(vcl::TComponent* owner, vcl::TForm* ownerForm);
 
     // Builds the form as designed, loads the picture, premultiplies it, puts it on the
-    // window and places the window at the owner's top-left corner. Raises the loader's
-    // file-open error for a missing file. Called from the constructor of the final class,
-    // so that the window is made (and its class named) as that class.
+    // window, lets go of it and places the window at the owner's top-left corner. Raises
+    // the loader's file-open error for a missing file. Called from the constructor of the
+    // final class, so that the window is made (and its class named) as that class.
     void Build(const Design& design, const std::string& pictureFile, const PictureSource& pictures);
 
     // An owned pop-up of the owner form that never takes the activation.

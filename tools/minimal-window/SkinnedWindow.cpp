@@ -1,0 +1,177 @@
+// The second yardstick of the performance measurements: the least K.Velta itself must do to
+// be seen, and nothing more. A colour-keyed window of the main window's size showing a
+// 24-bit picture of it (the medium layout's background, from this program's resources), a
+// per-pixel-alpha window of the main window's shadow's size at its top-left corner, and one
+// notification-area icon. No controls, no PNG decoding, no firmware, no polling: what is
+// left of the program's start-up and memory beyond this one's is the program's own.
+//
+// The measuring rig waits for the main window's centre pixel to show the yardsticks' colour
+// (38, 61, 61), painted there as a small mark over the picture: the picture alone is the
+// program's own and would look the same as the program's window left on the screen before.
+
+#include <windows.h>
+
+#include <shellapi.h>
+
+namespace {
+
+constexpr char kClassName[] = "KvSkinnedWindow";
+constexpr char kTitle[] = "K.Velta skinned yardstick";
+constexpr char kShadowClassName[] = "KvSkinnedShadow";
+// The shadow picture of the medium layout (tbg_01_shadow.png) is this large.
+constexpr int kShadowWidth = 696;
+constexpr int kShadowHeight = 363;
+// How dark the shadow is where it shows: about the picture's strength at its edge.
+constexpr BYTE kShadowAlpha = 96;
+// The colour the measuring rig waits for, at the window's centre.
+constexpr COLORREF kMarkColour = RGB(38, 61, 61);
+constexpr int kMarkSize = 8;
+constexpr UINT kTrayCallback = WM_APP + 1;
+constexpr UINT kTrayId = 1;
+
+HBITMAP g_picture = nullptr;
+int g_width = 0;
+int g_height = 0;
+
+LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(window, &paint);
+        HDC memory = CreateCompatibleDC(dc);
+        HGDIOBJ old = SelectObject(memory, g_picture);
+        BitBlt(dc, 0, 0, g_width, g_height, memory, 0, 0, SRCCOPY);
+        SelectObject(memory, old);
+        DeleteDC(memory);
+        const RECT mark = {(g_width - kMarkSize) / 2, (g_height - kMarkSize) / 2,
+                           (g_width + kMarkSize) / 2, (g_height + kMarkSize) / 2};
+        HBRUSH brush = CreateSolidBrush(kMarkColour);
+        FillRect(dc, &mark, brush);
+        DeleteObject(brush);
+        EndPaint(window, &paint);
+        return 0;
+    }
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    default:
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+}
+
+// The key of the picture: its bottom-left pixel, as the program takes it.
+COLORREF BottomLeftColour(HBITMAP picture, int height) {
+    HDC memory = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(memory, picture);
+    const COLORREF key = GetPixel(memory, 0, height - 1);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    return key;
+}
+
+// A per-pixel-alpha window of the shadow's size at (left, top), owned by the main window,
+// with its picture handed to the system and then freed: like the program's shadow, clear
+// over the window itself and a band of premultiplied black to its right and below.
+HWND MakeShadow(HINSTANCE instance, HWND owner, int left, int top) {
+    WNDCLASSEXA shadowClass = {};
+    shadowClass.cbSize = sizeof(shadowClass);
+    shadowClass.lpfnWndProc = DefWindowProcA;
+    shadowClass.hInstance = instance;
+    shadowClass.lpszClassName = kShadowClassName;
+    if (!RegisterClassExA(&shadowClass))
+        return nullptr;
+    HWND shadow = CreateWindowExA(
+        WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW, kShadowClassName,
+        "", WS_POPUP, left, top, kShadowWidth, kShadowHeight, owner, nullptr, instance, nullptr);
+    if (shadow == nullptr)
+        return nullptr;
+
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = kShadowWidth;
+    info.bmiHeader.biHeight = -kShadowHeight;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP picture = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (picture == nullptr)
+        return shadow;
+    // Black at the shadow's strength, premultiplied: only the alpha byte is not zero.
+    auto* pixel = static_cast<DWORD*>(bits);
+    for (int y = 0; y < kShadowHeight; ++y)
+        for (int x = 0; x < kShadowWidth; ++x, ++pixel)
+            *pixel = x < g_width && y < g_height ? 0 : static_cast<DWORD>(kShadowAlpha) << 24;
+
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HGDIOBJ old = SelectObject(memory, picture);
+    POINT destination = {left, top};
+    SIZE size = {kShadowWidth, kShadowHeight};
+    POINT source = {0, 0};
+    BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    UpdateLayeredWindow(shadow, screen, &destination, &size, memory, &source, 0, &blend, ULW_ALPHA);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    DeleteObject(picture);
+    return shadow;
+}
+
+} // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
+    g_picture = static_cast<HBITMAP>(
+        LoadImageA(instance, "BG_MEDIUM", IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    if (g_picture == nullptr)
+        return 1;
+    BITMAP description = {};
+    GetObjectA(g_picture, sizeof(description), &description);
+    g_width = description.bmWidth;
+    g_height = description.bmHeight;
+
+    WNDCLASSEXA windowClass = {};
+    windowClass.cbSize = sizeof(windowClass);
+    windowClass.lpfnWndProc = WindowProc;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    windowClass.hIcon = LoadIconA(instance, "MAINICON");
+    windowClass.lpszClassName = kClassName;
+    if (!RegisterClassExA(&windowClass))
+        return 1;
+
+    const int left = (GetSystemMetrics(SM_CXSCREEN) - g_width) / 2;
+    const int top = (GetSystemMetrics(SM_CYSCREEN) - g_height) / 2;
+    HWND window = CreateWindowExA(WS_EX_LAYERED, kClassName, kTitle, WS_POPUP, left, top, g_width,
+                                  g_height, nullptr, nullptr, instance, nullptr);
+    if (window == nullptr)
+        return 1;
+    SetLayeredWindowAttributes(window, BottomLeftColour(g_picture, g_height), 255, LWA_COLORKEY);
+    HWND shadow = MakeShadow(instance, window, left, top);
+
+    NOTIFYICONDATAA icon = {};
+    icon.cbSize = sizeof(icon);
+    icon.hWnd = window;
+    icon.uID = kTrayId;
+    icon.uFlags = NIF_ICON | NIF_MESSAGE | NIF_TIP;
+    icon.uCallbackMessage = kTrayCallback;
+    icon.hIcon = windowClass.hIcon;
+    lstrcpynA(icon.szTip, kTitle, sizeof(icon.szTip));
+    Shell_NotifyIconA(NIM_ADD, &icon);
+
+    ShowWindow(window, show);
+    if (shadow != nullptr)
+        ShowWindow(shadow, SW_SHOWNOACTIVATE);
+    UpdateWindow(window);
+
+    MSG message;
+    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    Shell_NotifyIconA(NIM_DELETE, &icon);
+    DeleteObject(g_picture);
+    return static_cast<int>(message.wParam);
+}
