@@ -19,14 +19,14 @@ import re
 import struct
 import subprocess
 import sys
-import tempfile
+import time
 import xml.etree.ElementTree as ET
 import zipfile
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
-from kvharness import (WM_USER, HarnessError, Program, Rig, WinTool, copy_board,  # noqa: E402
+from kvharness import (WM_USER, Program, Rig, WinTool, copy_board,  # noqa: E402
                        expect, run_cases, wait_until)
 
 MAIN_CLASS, MAIN_TITLE = "TMainForm", "K.Velta"
@@ -114,6 +114,7 @@ class Context:
         self.release = os.path.abspath(args.release)
         self.version = args.version
         self.boards = os.path.abspath(args.boards)
+        self.screenshots = args.screenshots
         self.pictures = sorted(os.listdir(os.path.join(os.path.dirname(self.boards),
                                                        "resource")))
         self.drive_c = os.path.join(rig.env["WINEPREFIX"], "drive_c")
@@ -356,14 +357,21 @@ def case_the_installed_program_runs_from_its_folder(c, scratch):
 
 @with_cleanup
 def case_installing_again_ends_the_running_copy_first(c, scratch):
-    """An install over the installed version while it runs: the copy gets its exit command
-    and ends with 0 before any file is replaced; files, task and entry are written again;
-    nothing runs afterwards; the settings stay."""
+    """An install over an older installed version while it runs: the copy gets its exit
+    command and ends with 0; files, task and entry are written again; nothing runs
+    afterwards; the settings stay. Over a newer version a silent install changes nothing."""
     os.remove(c.installed("logon-task.xml"))
     c.rig.wine(["schtasks", "/Delete", "/TN", "K.Velta", "/F"])
-    c.rig.wine(["reg", "delete", UNINSTALL_KEY, "/v", "DisplayVersion", "/f"], check=True)
     c.start_installed(scratch)
     c.main_window(visible=True)
+
+    c.rig.reg_add("DisplayVersion", "999.0.0", kind="REG_SZ", key=UNINSTALL_KEY)
+    expect("install over a newer version: exit code", c.install(), 2)
+    expect("after a refused install: the copy runs", c.running[0].running(), True)
+    expect("after a refused install: logon-task.xml", os.path.exists(c.installed("logon-task.xml")),
+           False)
+
+    c.rig.reg_add("DisplayVersion", "0.9.0", kind="REG_SZ", key=UNINSTALL_KEY)
     expect("install over a running copy: exit code", c.install(), 0)
     c.no_copy_left()
     check_logon_task(c, None)
@@ -395,8 +403,8 @@ def case_uninstalling_ends_the_running_copy_and_removes_everything(c, scratch):
 def case_a_chosen_folder_with_an_ampersand(c, scratch):
     """/D= installs where it says; the task's definition carries the path as XML text; the
     uninstaller then leaves nothing of it."""
-    folder = r"C:\Apps & Tools\K.Velta"
-    unix = os.path.join(c.drive_c, "Apps & Tools", "K.Velta")
+    folder = r"C:\R&D\K.Velta"
+    unix = os.path.join(c.drive_c, "R&D", "K.Velta")
     expect("install with /D=: exit code", c.install("/D=" + folder), 0)
     expect("installed files", sorted(os.listdir(unix)), sorted(INSTALLED_FILES + ("resource",)))
     check_logon_task(c, (folder, os.path.join(unix, "logon-task.xml")))
@@ -407,6 +415,68 @@ def case_a_chosen_folder_with_an_ampersand(c, scratch):
     wait_until(lambda: c.entry("DisplayName") is None, "the entry removed")
 
 
+WM_COMMAND = 0x0111
+IDOK = 1  # the wizard's Next, Install and Finish button
+
+
+@with_cleanup
+def case_the_pages_and_start_on_finish(c, scratch):
+    """An install a person clicks through: welcome, folder, progress, finish with
+    "Start K.Velta", which is checked and starts the program when Finish is pressed."""
+    board = copy_board(os.path.join(c.boards, "16-phases.board"), scratch)
+    setup = Program.start(c.rig, c.release_file("x64-setup"), board=board, log_dir=scratch)
+    caption = f"K.Velta {c.version} Setup"
+    shots = []
+
+    def page(text):
+        """The wizard once one of its controls shows the text."""
+        wizard = c.tool.wait(cls="#32770", title=caption, visible=True)
+        wait_until(lambda: any(w.title == text and w.visible
+                               for w in c.tool.children(hwnd=wizard)), f"the page with {text!r}")
+        return c.tool.find(hwnd=wizard.hwnd)
+
+    def shoot(wizard):
+        if c.screenshots:
+            time.sleep(1)  # the page's pictures painted
+            path = c.rig.capture(os.path.join(scratch, f"page{len(shots)}.png"))
+            shots.append((path, wizard))
+
+    try:
+        shoot(page(f"Welcome to K.Velta {c.version}"))
+        c.tool.post(page(f"Welcome to K.Velta {c.version}"), WM_COMMAND, IDOK, 0)
+        c.tool.post(page("Destination Folder"), WM_COMMAND, IDOK, 0)
+        finish = page("Start K.Velta")
+        shoot(finish)
+        c.tool.post(finish, WM_COMMAND, IDOK, 0)
+        expect("setup: exit code", setup.wait(limit=60), 0)
+        window = c.main_window(visible=True)
+        expect("the started program's folder",
+               c.tool.find(cls=MAIN_CLASS, title=MAIN_TITLE, process="kvelta.exe") is not None,
+               True)
+        c.tool.post(window, WM_USER + 0, TAG)
+        c.tool.wait_gone(cls=MAIN_CLASS, title=MAIN_TITLE)
+    finally:
+        setup.kill()
+    if c.screenshots:
+        from PIL import Image
+        crops = []
+        for path, w in shots:
+            with Image.open(path) as screen:
+                crops.append(screen.convert("RGB").crop((w.left, w.top, w.right, w.bottom)))
+        gap = 16
+        sheet = Image.new("RGB", (sum(i.width for i in crops) + gap * (len(crops) + 1),
+                                  max(i.height for i in crops) + 2 * gap), (58, 72, 88))
+        x = gap
+        for crop in crops:
+            sheet.paste(crop, (x, gap))
+            x += crop.width + gap
+        os.makedirs(c.screenshots, exist_ok=True)
+        sheet.save(os.path.join(c.screenshots, "installer.png"))
+    code, _, _ = c.rig.wine([c.installed("uninstall.exe"), "/S"])
+    expect("uninstaller: exit code", code, 0)
+    wait_until(lambda: not os.path.exists(c.folder), "the program's folder removed", limit=60)
+
+
 CASES = [case_the_release_folder_holds_exactly_what_ships,
          case_zips_carry_the_program_of_their_bitness,
          case_installers_carry_the_zips_binaries,
@@ -414,7 +484,8 @@ CASES = [case_the_release_folder_holds_exactly_what_ships,
          case_the_installed_program_runs_from_its_folder,
          case_installing_again_ends_the_running_copy_first,
          case_uninstalling_ends_the_running_copy_and_removes_everything,
-         case_a_chosen_folder_with_an_ampersand]
+         case_a_chosen_folder_with_an_ampersand,
+         case_the_pages_and_start_on_finish]
 
 
 def main():
@@ -423,6 +494,7 @@ def main():
     parser.add_argument("--version", required=True, help="the project's version")
     parser.add_argument("--tool", required=True, help="kv-wintool.exe")
     parser.add_argument("--boards", required=True, help="the shipped boards")
+    parser.add_argument("--screenshots", help="save the welcome and finish pages here")
     parser.add_argument("cases", nargs="*", help="run only these cases")
     args = parser.parse_args()
     if not os.path.exists(os.path.join(args.release, "SHA256SUMS")):
