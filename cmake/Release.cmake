@@ -21,14 +21,15 @@ set(CMAKE_EXE_LINKER_FLAGS_RELEASE "${KV_RELEASE_EXE_LINK_FLAGS}")
 set(CMAKE_SHARED_LINKER_FLAGS_RELEASE "${KV_RELEASE_DLL_LINK_FLAGS}")
 
 # kv_split_symbols(<target> <file name> <folder>): <folder>/<file name> becomes a copy of the
-# target without debug information, with a debug link to <folder>/symbols/<file name>.debug,
-# which holds that information. The build's own binary keeps it, for a debugger.
+# target without debug information and symbol table, with a debug link to
+# <folder>/symbols/<file name>.debug, which holds both. The build's own binary keeps them, for
+# a debugger.
 function(kv_split_symbols TARGET NAME FOLDER)
   set(symbols ${FOLDER}/symbols/${NAME}.debug)
   add_custom_command(OUTPUT ${FOLDER}/${NAME} ${symbols}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${FOLDER}/symbols
     COMMAND ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE:${TARGET}> ${symbols}
-    COMMAND ${CMAKE_OBJCOPY} --strip-debug --add-gnu-debuglink=${symbols}
+    COMMAND ${CMAKE_OBJCOPY} --strip-all --add-gnu-debuglink=${symbols}
             $<TARGET_FILE:${TARGET}> ${FOLDER}/${NAME}
     DEPENDS ${TARGET}
     VERBATIM)
