@@ -3,12 +3,14 @@
 installer run under Wine in the suite runner's throw-away prefix.
 
     release_cases.py --release FOLDER --version X.Y.Z --tool kv-wintool.exe --boards BOARDS
+                     --group contents|install|upgrade|folder|pages [--screenshots FOLDER]
                      [CASE...]
 
 FOLDER is what scripts/release.sh wrote (scripts/test.sh makes build/release before the
-suites run). The installer cases run in order and build on each other: a silent install,
-the installed program on a simulated board, an install over a running copy, an uninstall
-with a running copy. Each case is reported in a GoogleTest-style XML file when GTEST_OUTPUT
+suites run). The installer's cases run in one prefix and may find the program installed by
+an earlier group: a silent install, the installed program on a simulated board, an install
+over a running copy, an uninstall with a running copy, a chosen folder, the pages clicked
+through. Each case is reported in a GoogleTest-style XML file when GTEST_OUTPUT
 names one.
 """
 
@@ -141,6 +143,10 @@ class Context:
 
     def installed(self, *parts):
         return os.path.join(self.folder, *parts)
+
+    def ensure_installed(self):
+        if not os.path.exists(self.installed("uninstall.exe")):
+            expect("silent install: exit code", self.install(), 0)
 
     def start_installed(self, scratch, args=()):
         board = copy_board(os.path.join(self.boards, "16-phases.board"), scratch)
@@ -342,6 +348,7 @@ def case_a_silent_install_makes_files_shortcut_task_and_entry(c, scratch):
 def case_the_installed_program_runs_from_its_folder(c, scratch):
     """kvelta.exe from Program Files on a simulated board: its window, its pictures, its
     readings; its own exit command ends it with 0."""
+    c.ensure_installed()
     program = c.start_installed(scratch)
     window = c.main_window(visible=True)
     expect("window size (the 16-phase layout)", (window.width, window.height), (680, 347))
@@ -360,6 +367,8 @@ def case_installing_again_ends_the_running_copy_first(c, scratch):
     """An install over an older installed version while it runs: the copy gets its exit
     command and ends with 0; files, task and entry are written again; nothing runs
     afterwards; the settings stay. Over a newer version a silent install changes nothing."""
+    c.ensure_installed()
+    c.rig.reg_add("Mode", 0)
     os.remove(c.installed("logon-task.xml"))
     c.rig.wine(["schtasks", "/Delete", "/TN", "K.Velta", "/F"])
     c.start_installed(scratch)
@@ -383,6 +392,8 @@ def case_installing_again_ends_the_running_copy_first(c, scratch):
 def case_uninstalling_ends_the_running_copy_and_removes_everything(c, scratch):
     """The quiet uninstall command with a hidden copy running (-b): the copy ends with 0;
     files, folder, shortcut, task and entry go; the settings stay."""
+    c.ensure_installed()
+    c.rig.reg_add("Mode", 0)
     c.start_installed(scratch, ["-b"])
     c.main_window(visible=False)
     uninstall = c.entry("QuietUninstallString")[1]
@@ -477,15 +488,19 @@ def case_the_pages_and_start_on_finish(c, scratch):
     wait_until(lambda: not os.path.exists(c.folder), "the program's folder removed", limit=60)
 
 
-CASES = [case_the_release_folder_holds_exactly_what_ships,
-         case_zips_carry_the_program_of_their_bitness,
-         case_installers_carry_the_zips_binaries,
-         case_a_silent_install_makes_files_shortcut_task_and_entry,
-         case_the_installed_program_runs_from_its_folder,
-         case_installing_again_ends_the_running_copy_first,
-         case_uninstalling_ends_the_running_copy_and_removes_everything,
-         case_a_chosen_folder_with_an_ampersand,
-         case_the_pages_and_start_on_finish]
+# The cases in groups, each a test of its own that stays well inside the runner's time per
+# test. A group that needs the program installed installs it when it is not.
+GROUPS = {
+    "contents": [case_the_release_folder_holds_exactly_what_ships,
+                 case_zips_carry_the_program_of_their_bitness,
+                 case_installers_carry_the_zips_binaries],
+    "install": [case_a_silent_install_makes_files_shortcut_task_and_entry,
+                case_the_installed_program_runs_from_its_folder],
+    "upgrade": [case_installing_again_ends_the_running_copy_first,
+                case_uninstalling_ends_the_running_copy_and_removes_everything],
+    "folder": [case_a_chosen_folder_with_an_ampersand],
+    "pages": [case_the_pages_and_start_on_finish],
+}
 
 
 def main():
@@ -494,6 +509,7 @@ def main():
     parser.add_argument("--version", required=True, help="the project's version")
     parser.add_argument("--tool", required=True, help="kv-wintool.exe")
     parser.add_argument("--boards", required=True, help="the shipped boards")
+    parser.add_argument("--group", choices=sorted(GROUPS), required=True)
     parser.add_argument("--screenshots", help="save the welcome and finish pages here")
     parser.add_argument("cases", nargs="*", help="run only these cases")
     args = parser.parse_args()
@@ -503,7 +519,8 @@ def main():
         return 1
     with Rig(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(args.tool))))) \
             as rig:
-        return run_cases(CASES, "ReleaseTest", Context(args, rig), only=args.cases)
+        return run_cases(GROUPS[args.group], "ReleaseTest", Context(args, rig),
+                         only=args.cases)
 
 
 if __name__ == "__main__":
