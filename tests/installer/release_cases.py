@@ -179,6 +179,17 @@ class Context:
     def entry(self, name):
         return self.rig.reg_query(name, key=UNINSTALL_KEY)
 
+    def entries(self):
+        """Every value of the Add/Remove Programs entry: {name: (type, value)}."""
+        code, out, _ = self.rig.wine(["reg", "query", UNINSTALL_KEY])
+        values = {}
+        for line in out.splitlines() if code == 0 else []:
+            parts = line.split(None, 2)
+            if len(parts) >= 2 and parts[1].startswith("REG_"):
+                data = parts[2].strip() if len(parts) > 2 else ""
+                values[parts[0]] = (parts[1], int(data, 0) if parts[1] == "REG_DWORD" else data)
+        return values
+
     def shortcut(self):
         return os.path.join(self.drive_c, "ProgramData", "Microsoft", "Windows", "Start Menu",
                             "Programs", "K.Velta.lnk")
@@ -324,10 +335,9 @@ def case_a_silent_install_makes_files_shortcut_task_and_entry(c, scratch):
         raise AssertionError(f"no shortcut {c.shortcut()}")
     check_logon_task(c, None)
     folder = r"C:\Program Files\K.Velta"
-    size = c.entry("EstimatedSize")
-    expect("entry", {name: c.entry(name) for name in
-                     ("DisplayName", "DisplayVersion", "DisplayIcon", "InstallLocation",
-                      "UninstallString", "QuietUninstallString", "NoModify", "NoRepair")},
+    entry = c.entries()
+    size = entry.pop("EstimatedSize", None)
+    expect("entry", entry,
            {"DisplayName": ("REG_SZ", "K.Velta"),
             "DisplayVersion": ("REG_SZ", c.version),
             "DisplayIcon": ("REG_SZ", folder + r"\kvelta.exe,0"),
@@ -439,11 +449,18 @@ def case_the_pages_and_start_on_finish(c, scratch):
     caption = f"K.Velta {c.version} Setup"
     shots = []
 
+    wizards = []
+
     def page(text):
-        """The wizard once one of its controls shows the text."""
-        wizard = c.tool.wait(cls="#32770", title=caption, visible=True)
-        wait_until(lambda: any(w.title == text and w.visible
-                               for w in c.tool.children(hwnd=wizard)), f"the page with {text!r}")
+        """The wizard once one of its controls shows the text (each page's controls live only
+        while it is shown). The listing is searched as text: some of the pages' texts run
+        over several lines. The wizard is found by its caption once: the later pages add a
+        blank to it."""
+        if not wizards:
+            wizards.append(c.tool.wait(cls="#32770", title=caption, visible=True, limit=60))
+        wizard = wizards[0]
+        wait_until(lambda: f'title="{text}"' in c.tool.run(
+            ["children"] + WinTool.selection(hwnd=wizard))[1], f"the page with {text!r}")
         return c.tool.find(hwnd=wizard.hwnd)
 
     def shoot(wizard):
