@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Installs what building, testing, running the demo and making a release need on a Debian
-# machine. It is
-# idempotent: packages already installed are skipped, and apt is not touched at all when
-# nothing is missing.
+# machine. It is idempotent: packages already installed are skipped, and apt is not touched
+# at all when nothing is missing.
 set -euo pipefail
 
 packages=(
