@@ -1,12 +1,14 @@
 #pragma once
 // What the controller works with, chosen by the program entry and handed down through the
 // main form: the phase monitor library over the firmware the entry chose, the settings,
-// where the pictures come from, and the tray icon's tip (it says when the board is
-// simulated).
+// where the pictures come from, the main window's drop shadow and the tray icon's tip (it
+// says when the board is simulated). None of it is owned here: the entry made it and frees
+// it after the forms.
 
 #include "Oc/PtmLib.h"
 #include "app/Settings.h"
 #include "gui/widget/PictureSource.h"
+#include "vcl/win/Form.h"
 
 #include <string>
 
@@ -14,5 +16,7 @@ struct ControllerSetup {
     oc::PtmLib* phases = nullptr;
     Settings* settings = nullptr;
     gs::PictureSource pictures;
+    // Follows the main form, and is shown and hidden with it.
+    vcl::TForm* shadow = nullptr;
     std::string trayTip = "K.Velta";
 };

@@ -2,7 +2,7 @@
 
 #include "Oc/BiosInterface.h"
 #include "app/ForegroundWindow.h"
-#include "app/Forms.h"
+#include "app/MainForm.h"
 #include "app/PollingCycle.h"
 
 #include <cstdint>
@@ -90,14 +90,14 @@ void DirectorImp::OnExitClick(vcl::TObject*) {
 
 // Shown and polling go together, and the shadow with them.
 void DirectorImp::OnMainFormShow(vcl::TObject*) {
-    if (ShadowForm != nullptr)
-        ShadowForm->SetVisible(true);
+    if (m_setup.shadow != nullptr)
+        m_setup.shadow->SetVisible(true);
     m_form->PollingTimer->SetEnabled(true);
 }
 
 void DirectorImp::OnMainFormHide(vcl::TObject*) {
-    if (ShadowForm != nullptr)
-        ShadowForm->SetVisible(false);
+    if (m_setup.shadow != nullptr)
+        m_setup.shadow->SetVisible(false);
     m_form->PollingTimer->SetEnabled(false);
 }
 

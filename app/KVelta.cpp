@@ -4,13 +4,15 @@
 // form.
 
 #include "Oc/PtmLibInstance.h"
-#include "app/Forms.h"
+#include "app/MainForm.h"
 #include "app/PngReader.h"
 #include "app/Settings.h"
 #include "app/SingleInstance.h"
 #include "app/StartDecisions.h"
+#include "app/WarnForm.h"
 #include "boardsim/FirmwareChoice.h"
 #include "gui/widget/LayoutSize.h"
+#include "gui/widget/ShadowForm.h"
 #include "vcl/core/CommandLine.h"
 #include "vcl/win/Application.h"
 
@@ -25,15 +27,26 @@ namespace {
 constexpr char kTitle[] = "K.Velta";
 constexpr char kSimulatedTrayTip[] = "K.Velta (simulated board)";
 
-void CreateForms(const oc::PtmLib& phases, const gs::PictureSource& pictures) {
+// The program's four forms, made in this order. The application owns them and frees them
+// when its loop ends; closing MainForm ends the program.
+struct Forms {
+    TMainForm* MainForm = nullptr;
+    gs::TShadowForm* ShadowForm = nullptr; // the main window's drop shadow
+    TWarnForm* WarnForm = nullptr;
+    gs::TWarnShadow* WarnShadow = nullptr; // the warning dialog's drop shadow
+};
+
+Forms CreateForms(const oc::PtmLib& phases, const gs::PictureSource& pictures) {
     using vcl::Application;
     const gs::LayoutSize layout =
         gs::ChooseLayout(phases.GetPhaseCount(), phases.GetPhasesPerGroup());
-    Application->CreateForm(MainForm);
-    ShadowForm = new gs::TShadowForm(Application, MainForm, layout, pictures);
-    WarnForm = new TWarnForm(Application, pictures);
-    WarnShadow = new gs::TWarnShadow(Application, WarnForm, pictures);
-    WarnForm->SetShadow(WarnShadow);
+    Forms forms;
+    Application->CreateForm(forms.MainForm);
+    forms.ShadowForm = new gs::TShadowForm(Application, forms.MainForm, layout, pictures);
+    forms.WarnForm = new TWarnForm(Application, pictures);
+    forms.WarnShadow = new gs::TWarnShadow(Application, forms.WarnForm, pictures);
+    forms.WarnForm->SetShadow(forms.WarnShadow);
+    return forms;
 }
 
 } // namespace
@@ -47,9 +60,13 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     if (QuitsAtOnce(background, IsRunAtStartupEnabled()))
         return 0;
 
+    // What the program is made of besides its forms. Declared before the guard, they go
+    // after the application has freed the forms that use them, the last made first.
     const boardsim::FirmwareChoice firmware = boardsim::ChooseFirmware();
     oc::PtmLibInstance phasesInstance([firmware] { return firmware.CreatePort(); });
     std::optional<SingleInstance> instance;
+    std::optional<PngManagerInstance> pngLoader;
+    Settings settings;
     try {
         // The first use opens the firmware and reads its items; a second start does it too.
         oc::PtmLib& phases = oc::PtmLib::GetInstance();
@@ -65,11 +82,13 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         Application->SetShowMainForm(ShowsMainFormAtStart(background, enabled));
         Application->SetTitle(kTitle);
 
-        const gs::PictureSource pictures{GetResourceDir(), &LoadPngFile};
-        CreateForms(phases, pictures);
-        MainForm->SetControllerSetup({&phases, &Settings::GetInstance(), pictures,
-                                      firmware.IsSimulated() ? kSimulatedTrayTip : kTitle});
-        MainForm->Start(background, enabled);
+        pngLoader.emplace();
+        const gs::PictureSource pictures = ResourcePictures(pngLoader->Get());
+        const Forms forms = CreateForms(phases, pictures);
+        forms.MainForm->SetWarnForm(forms.WarnForm);
+        forms.MainForm->SetControllerSetup({&phases, &settings, pictures, forms.ShadowForm,
+                                            firmware.IsSimulated() ? kSimulatedTrayTip : kTitle});
+        forms.MainForm->Start(background, enabled);
         Application->Run();
     } catch (const std::exception& e) {
         // The class library's errors (a picture that cannot be opened, no memory) and any
@@ -77,9 +96,5 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         Application->ShowException(e);
     }
     Application->Finalize();
-    MainForm = nullptr;
-    ShadowForm = nullptr;
-    WarnForm = nullptr;
-    WarnShadow = nullptr;
     return 0;
 }

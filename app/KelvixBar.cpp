@@ -1,10 +1,6 @@
 #include "app/KelvixBar.h"
 
-#include "app/PngReader.h"
-
 #include <cstdio>
-#include <map>
-#include <memory>
 #include <string>
 #include <utility>
 
@@ -14,25 +10,9 @@ constexpr int kLabelLeft = 4;
 constexpr int kLabelTop = 194;
 constexpr vcl::TColor kLabelColor = (vcl::RGB)(207, 205, 205);
 
-std::unique_ptr<vcl::TBitmap> LoadResourcePicture(const char* file) {
+std::unique_ptr<vcl::TBitmap> Load(const gs::PictureSource& pictures, const char* file) {
     auto picture = std::make_unique<vcl::TBitmap>();
-    LoadPngFile(GetResourceDir() + file, *picture);
-    return picture;
-}
-
-// Every bar of a board shows the same pictures: they are decoded once and shared, and go
-// with the last bar that uses them.
-std::shared_ptr<const BarPicture> SharedBarPicture(int phasesPerGroup) {
-    static std::map<std::pair<std::string, std::string>, std::weak_ptr<const BarPicture>> loaded;
-    const char* barFile = BarPictureFile(phasesPerGroup);
-    const char* capFile = CapPictureFile(phasesPerGroup);
-    std::weak_ptr<const BarPicture>& entry = loaded[{barFile, capFile}];
-    if (std::shared_ptr<const BarPicture> picture = entry.lock())
-        return picture;
-    // The bar is loaded before the cap, so that a missing bar picture is the one named.
-    std::unique_ptr<vcl::TBitmap> bar = LoadResourcePicture(barFile);
-    auto picture = std::make_shared<const BarPicture>(std::move(bar), LoadResourcePicture(capFile));
-    entry = picture;
+    pictures.Load(file, *picture);
     return picture;
 }
 
@@ -44,8 +24,16 @@ std::string NumberText(int number) {
 
 } // namespace
 
-KelvixBar::KelvixBar(vcl::TWinControl* owner, int number, int phasesPerGroup)
-    : m_bar(SharedBarPicture(phasesPerGroup)) {
+std::shared_ptr<const BarPicture> LoadBarPicture(const gs::PictureSource& pictures,
+                                                 int phasesPerGroup) {
+    // The bar is loaded before the cap, so that a missing bar picture is the one named.
+    std::unique_ptr<vcl::TBitmap> bar = Load(pictures, BarPictureFile(phasesPerGroup));
+    return std::make_shared<const BarPicture>(std::move(bar),
+                                              Load(pictures, CapPictureFile(phasesPerGroup)));
+}
+
+KelvixBar::KelvixBar(vcl::TWinControl* owner, int number, std::shared_ptr<const BarPicture> picture)
+    : m_bar(std::move(picture)) {
     m_image = new gs::GsImage(owner);
     m_image->SetParent(owner);
     m_image->SetBounds(0, 0, m_bar.GetPicture().GetWidth(), m_bar.GetPicture().GetHeight());

@@ -2,23 +2,32 @@
 // KelvixBar: one phase's bar on the main window: the bar picture in an alpha image, and
 // the bar's number in a label 4 pixels right of and 194 pixels below the image's top-left
 // corner. What the bar shows, and when it redraws, is PhaseBar's.
+//
+//   auto picture = LoadBarPicture(pictures, phasesPerGroup);   // once per board
+//   KelvixBar bar(form, 1, picture);
 
 #include "app/PhaseBar.h"
 
 #include "gui/controls/GsImage.h"
+#include "gui/widget/PictureSource.h"
 #include "vcl/win/Label.h"
 #include "vcl/win/WinControl.h"
 
 #include <cstdint>
+#include <memory>
+
+// The bar and cap pictures for the phases per group, bar first: every bar of a board shows
+// the same pair, so it is loaded once and shared. A missing file raises the loader's
+// vcl::EFOpenError naming it.
+std::shared_ptr<const BarPicture> LoadBarPicture(const gs::PictureSource& pictures,
+                                                 int phasesPerGroup);
 
 class KelvixBar {
 public:
-    // Takes the pictures for the phases per group from the resource folder, decoded once
-    // for all the bars that show them (a missing file raises vcl::EFOpenError, and nothing
-    // is put on the owner), then puts the image and
-    // the label, both owned by the owner, on it and draws the bar at the average. The
-    // number is shown with two digits at least. The bar must not outlive its owner.
-    KelvixBar(vcl::TWinControl* owner, int number, int phasesPerGroup);
+    // Puts the image and the label, both owned by the owner, on it and draws the bar at
+    // the average. The number is shown with two digits at least. The bar must not outlive
+    // its owner.
+    KelvixBar(vcl::TWinControl* owner, int number, std::shared_ptr<const BarPicture> picture);
     // Lets go of the shared pictures; the image and the label stay with their owner.
     ~KelvixBar() = default;
     KelvixBar(const KelvixBar&) = delete;

@@ -1,11 +1,12 @@
 #include "app/MainForm.h"
 
 #include "app/Director.h"
-#include "app/Forms.h"
 #include "app/MessageFilter.h"
 #include "app/StartDecisions.h"
+#include "app/WarnForm.h"
 #include "app/WindowCommand.h"
 #include "vcl/win/Application.h"
+#include "vcl/win/BitmapResource.h"
 
 namespace {
 
@@ -59,14 +60,16 @@ void TMainForm::CreateDesignedMembers() {
     GetFont()->SetName("MS Sans Serif");
     GetFont()->SetHeight(-11);
 
+    // The parts the form alone holds are made in their designed order too, and found by
+    // their names.
     Background = CreateImage("Background", 0, 0);
     Background->SetVisible(true);
-    AvgSymble = CreateLabel("AvgSymble", "AVG.", kAverageColor, 21, 156, true);
-    AvgLabel = CreateLabel("AvgLabel", "AVG:", kAverageColor, 21, 295, true);
-    AverageTemp = CreateLabel("AverageTemp", "Average Temperature", kTitleColor, 56, 295, false);
+    CreateLabel("AvgSymble", "AVG.", kAverageColor, 21, 156, true);
+    CreateLabel("AvgLabel", "AVG:", kAverageColor, 21, 295, true);
+    CreateLabel("AverageTemp", "Average Temperature", kTitleColor, 56, 295, false);
     PhaseTitle = CreateLabel("PhaseTitle", "(Phase)", kTitleColor, 716, 284, false);
-    MediumBk = CreateImage("MediumBk", 512, 392);
-    SmallBk = CreateImage("SmallBk", 584, 392);
+    CreateImage("MediumBk", 512, 392);
+    CreateImage("SmallBk", 584, 392);
 
     PollingTimer = new vcl::TTimer(this);
     PollingTimer->SetName("PollingTimer");
@@ -81,7 +84,7 @@ void TMainForm::CreateDesignedMembers() {
     WarningTimer->SetOnTimer(vcl::TNotifyEvent(this, &TMainForm::WarningTimerTimer));
 
     // Below the visible background, and never shown: a holder like the other two.
-    LargeBk = CreateImage("LargeBk", 448, 392);
+    CreateImage("LargeBk", 448, 392);
 
     // The items come after the menu, so that they go first when the form frees its parts
     // and leave the menu with no item to free twice.
@@ -131,8 +134,8 @@ void TMainForm::LoadBackground(gs::LayoutSize layout) {
         resource = "BG_LARGE";
     else if (layout == gs::LayoutSize::Medium)
         resource = "BG_MEDIUM";
-    Background->GetPicture()->GetBitmap()->LoadFromResourceName(GetModuleHandleA(nullptr),
-                                                                resource);
+    vcl::LoadBitmapResource(Background->GetPicture()->GetBitmap(), GetModuleHandleA(nullptr),
+                            resource);
 }
 
 void TMainForm::Start(bool background, bool enabled) {
@@ -158,13 +161,15 @@ void TMainForm::PollingTimerTimer(vcl::TObject*) {
 
 void TMainForm::WarningTimerTimer(vcl::TObject*) {
     WarningTimer->SetEnabled(false);
-    WarnForm->ShowWarning(kFeatureDisabledWarning);
+    if (m_warnForm != nullptr)
+        m_warnForm->ShowWarning(kFeatureDisabledWarning);
     Close();
 }
 
 void TMainForm::FollowWithShadow() {
-    if (ShadowForm != nullptr)
-        ShadowForm->SetBounds(GetLeft(), GetTop(), ShadowForm->GetWidth(), ShadowForm->GetHeight());
+    vcl::TForm* shadow = m_setup.shadow;
+    if (shadow != nullptr)
+        shadow->SetBounds(GetLeft(), GetTop(), shadow->GetWidth(), shadow->GetHeight());
 }
 
 void TMainForm::Dispatch(vcl::TMessage& message) {

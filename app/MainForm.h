@@ -9,12 +9,9 @@
 
 #include "app/ControllerSetup.h"
 
-#include "gui/controls/GsButton.h"
-#include "gui/controls/GsImage.h"
 #include "gui/controls/GsLabel.h"
 #include "gui/controls/GsRadioButton.h"
 #include "gui/widget/LayoutSize.h"
-#include "gui/widget/TsTrayIcon.h"
 #include "vcl/win/Form.h"
 #include "vcl/win/Image.h"
 #include "vcl/win/Label.h"
@@ -24,6 +21,7 @@
 #include <memory>
 
 class Director;
+class TWarnForm;
 
 // The text of the warning dialog when the firmware has the feature disabled.
 constexpr char kFeatureDisabledWarning[] =
@@ -36,8 +34,12 @@ public:
 
     const char* ClassName() const override { return "TMainForm"; }
 
-    // What the controller works with; the program entry sets it before Start.
+    // What the controller works with (the shadow that follows this form among it); the
+    // program entry sets it before Start.
     void SetControllerSetup(const ControllerSetup& setup) { m_setup = setup; }
+    // The dialog that shows the warning when the feature is disabled (not owned); the
+    // program entry sets it before Start.
+    void SetWarnForm(TWarnForm* warnForm) { m_warnForm = warnForm; }
 
     // Called once all four forms exist. Enabled: the controller builds the view, applies
     // the stored mode and polls once, and the polling timer runs when the window shows at
@@ -51,34 +53,22 @@ public:
     // ever loaded, and only into Background.
     void LoadBackground(gs::LayoutSize layout);
 
-    // The form as designed (the class library's published members).
+    // The parts of the form as designed that the controller works on. The others (the
+    // average labels, the three background holders, the warning timer) are the form's own.
     vcl::TImage* Background = nullptr;
-    vcl::TLabel* AvgSymble = nullptr;
-    vcl::TLabel* AvgLabel = nullptr;
-    vcl::TLabel* AverageTemp = nullptr;
     vcl::TLabel* PhaseTitle = nullptr;
-    vcl::TImage* MediumBk = nullptr;
-    vcl::TImage* SmallBk = nullptr;
     vcl::TTimer* PollingTimer = nullptr;
-    vcl::TTimer* WarningTimer = nullptr;
-    vcl::TImage* LargeBk = nullptr;
     vcl::TPopupMenu* PopupMenu = nullptr;
     vcl::TMenuItem* MenuItem0 = nullptr; // "Run at system startup"
     vcl::TMenuItem* MenuItem1 = nullptr; // "Exit"
 
-    // The view, made by the controller's view assembly and owned by the form.
-    gs::TsTrayIcon* m_trayIcon = nullptr;
-    gs::GsButton* m_closeButton = nullptr;
-    gs::GsImage* m_bigFigure = nullptr;
-    gs::GsImage* m_tempPic = nullptr;
-    gs::GsImage* m_phasePic = nullptr;
+    // The mode controls, made by the controller's view assembly and owned by the form. The
+    // view's other parts (tray icon, close button, decorations) are owned by the form too;
+    // nothing works on them after they are made.
     gs::GsRadioButton* m_performanceRadio = nullptr;
     gs::GsRadioButton* m_powerSavingRadio = nullptr;
     gs::GsLabel* m_performanceLabel = nullptr;
     gs::GsLabel* m_powerSavingLabel = nullptr;
-
-    // RegisterWindowMessageA's id for the broadcast message; 0 when that failed.
-    unsigned GetBroadcastMessage() const { return m_broadcastMessage; }
 
 protected:
     void Dispatch(vcl::TMessage& message) override;
@@ -95,8 +85,11 @@ private:
     void ApplicationMessage(MSG& msg, bool& handled);
     void FollowWithShadow();
 
+    vcl::TTimer* WarningTimer = nullptr;
+    // RegisterWindowMessageA's id for the broadcast message; 0 when that failed.
     unsigned m_broadcastMessage = 0;
     ControllerSetup m_setup;
+    TWarnForm* m_warnForm = nullptr;
     // Made by Start when the feature is enabled; it lives as long as the form, whose
     // controls it works on.
     std::unique_ptr<Director> m_director;

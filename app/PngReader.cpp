@@ -1,5 +1,6 @@
 #include "app/PngReader.h"
 
+#include "rtl/Assert.h"
 #include "rtl/Library.h"
 #include "vcl/core/Exceptions.h"
 #include "vcl/core/FileNames.h"
@@ -11,6 +12,9 @@
 namespace {
 
 constexpr std::uint32_t kColorTypeRgba = 6;
+
+// The loader of the PngManagerInstance that lives, if one does.
+PngManager* s_instance = nullptr;
 
 // The read callback handed to pngio.dll. No exception may cross the library.
 std::int32_t PNGIO_CALL ReadFromStream(void* user, void* buffer, std::int32_t count) {
@@ -68,9 +72,8 @@ std::int32_t FileInputStream::Read(void* buffer, std::int32_t count) {
 }
 
 PngManager& PngManager::GetInstance() {
-    // Only the copy beside the executable: never one found along the search path.
-    static PngManager* const instance = new PngManager(rtl::ExecutableFolder() + "pngio.dll");
-    return *instance;
+    KV_ASSERT(s_instance != nullptr, "s_instance != nullptr", "app\\PngReader");
+    return *s_instance;
 }
 
 PngManager::PngManager(const std::string& libraryPath)
@@ -157,6 +160,25 @@ void PngManager::LoadPngFile(const std::string& path, vcl::TBitmap& bitmap) {
 
 std::string PngManager::GetResourceDir() {
     return vcl::ExtractFilePath(vcl::ExecutablePath()) + "resource\\";
+}
+
+std::string PngManager::GetLibraryPath() {
+    return rtl::ExecutableFolder() + "pngio.dll";
+}
+
+PngManagerInstance::PngManagerInstance() : m_loader(PngManager::GetLibraryPath()) {
+    KV_ASSERT(s_instance == nullptr, "s_instance == nullptr", "app\\PngReader");
+    s_instance = &m_loader;
+}
+
+PngManagerInstance::~PngManagerInstance() {
+    s_instance = nullptr;
+}
+
+gs::PictureSource ResourcePictures(PngManager& loader) {
+    return {PngManager::GetResourceDir(), [&loader](const std::string& path, vcl::TBitmap& bitmap) {
+                loader.LoadPngFile(path, bitmap);
+            }};
 }
 
 void LoadPngFile(const std::string& path, vcl::TBitmap& bitmap) {

@@ -5,9 +5,12 @@
 // alpha 255 for pictures without transparency.
 //
 //   InputStream, FileInputStream  the bytes the loader decodes
-//   PngManager                    the loader over pngio.dll, one per process
-//   LoadPngFile, GetResourceDir   the one-call entries the rest of the program uses
+//   PngManager                    the loader over pngio.dll
+//   PngManagerInstance            the process's loader, made and freed by the program entry
+//   LoadPngFile, GetResourceDir   the one-call entries over the process's loader
+//   ResourcePictures              the resource folder through a loader, as the toolkit takes it
 
+#include "gui/widget/PictureSource.h"
 #include "pngio/pngio.h"
 #include "vcl/core/Bitmap.h"
 
@@ -45,8 +48,8 @@ private:
 
 class PngManager {
 public:
-    // The process-wide loader over pngio.dll beside the executable, made on first use and
-    // never freed, so the library stays loaded for the life of the process.
+    // The process's loader: the one a PngManagerInstance holds. Asking while none lives is
+    // a programming error.
     static PngManager& GetInstance();
 
     // A loader over the library at `libraryPath`. A library that cannot be loaded or lacks
@@ -69,6 +72,8 @@ public:
 
     // The executable's folder, then "resource\". Callers append a file name.
     static std::string GetResourceDir();
+    // pngio.dll beside the executable: never one found along the search path.
+    static std::string GetLibraryPath();
 
     // Empty when the library and its entry points are in place, otherwise what is wrong.
     const std::string& GetLibraryProblem() const { return m_problem; }
@@ -83,6 +88,26 @@ private:
     AllocatePngDataProc m_allocatePngData = nullptr;
     std::string m_problem;
 };
+
+// The process's loader over pngio.dll beside the executable. The program entry makes one
+// before the first picture and keeps it until everything it made is freed; a test that
+// loads pictures the way the program does makes its own. The library is loaded when it is
+// made and freed when it goes. One at a time.
+class PngManagerInstance {
+public:
+    PngManagerInstance();
+    ~PngManagerInstance();
+    PngManagerInstance(const PngManagerInstance&) = delete;
+    PngManagerInstance& operator=(const PngManagerInstance&) = delete;
+
+    PngManager& Get() { return m_loader; }
+
+private:
+    PngManager m_loader;
+};
+
+// The resource folder decoded by `loader`, which must outlive what is handed it.
+gs::PictureSource ResourcePictures(PngManager& loader);
 
 // PngManager::GetInstance().LoadPngFile(path, bitmap).
 void LoadPngFile(const std::string& path, vcl::TBitmap& bitmap);

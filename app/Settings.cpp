@@ -85,11 +85,6 @@ bool IsRunAtStartupEnabled() {
     return !ReadValue(kRunAtStartupName, value) || value != kRunAtStartupOff;
 }
 
-Settings& Settings::GetInstance() {
-    static Settings* const instance = new Settings;
-    return *instance;
-}
-
 bool Settings::GetRunAtStartup() const {
     return IsRunAtStartupEnabled();
 }

@@ -13,11 +13,11 @@
 // For the program entry, before any object exists.
 bool IsRunAtStartupEnabled();
 
+// The program entry makes one and hands it down to the controller; it holds nothing but
+// the way to the registry, so any number may exist.
 class Settings {
 public:
-    // The process-wide settings, made on first use and never freed.
-    static Settings& GetInstance();
-
+    Settings() = default;
     Settings(const Settings&) = delete;
     Settings& operator=(const Settings&) = delete;
 
@@ -30,7 +30,4 @@ public:
     int GetMode() const;
     // Creates the key when needed; stores the mode as given.
     void SetMode(int mode);
-
-private:
-    Settings() = default;
 };

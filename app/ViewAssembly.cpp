@@ -33,21 +33,22 @@ void DirectorImp::Initialize() {
     vcl::TBitmap* background = form.Background->GetPicture()->GetBitmap();
     ViewBuilder builder(&form, background, layout, m_setup.pictures);
 
-    form.m_trayIcon = builder.CreateTrayIcon(m_setup.trayTip);
-    form.m_trayIcon->SetPopupMenu(form.PopupMenu);
-    form.m_trayIcon->SetOnClick(vcl::TNotifyEvent(this, &DirectorImp::OnTrayClick));
-    form.m_trayIcon->SetPopupTrigger(kRightButtonReleased);
+    gs::TsTrayIcon* trayIcon = builder.CreateTrayIcon(m_setup.trayTip);
+    trayIcon->SetPopupMenu(form.PopupMenu);
+    trayIcon->SetOnClick(vcl::TNotifyEvent(this, &DirectorImp::OnTrayClick));
+    trayIcon->SetPopupTrigger(kRightButtonReleased);
 
     form.MenuItem0->SetChecked(m_setup.settings->GetRunAtStartup());
     form.MenuItem0->SetOnClick(vcl::TNotifyEvent(this, &DirectorImp::OnRunAtStartupClick));
     form.MenuItem1->SetOnClick(vcl::TNotifyEvent(this, &DirectorImp::OnExitClick));
 
-    form.m_closeButton = builder.CreateCloseButton();
-    form.m_closeButton->SetOnClick(vcl::TNotifyEvent(this, &DirectorImp::OnCloseButtonClick));
+    gs::GsButton* closeButton = builder.CreateCloseButton();
+    closeButton->SetOnClick(vcl::TNotifyEvent(this, &DirectorImp::OnCloseButtonClick));
 
-    form.m_bigFigure = builder.CreateBigFigure();
-    form.m_tempPic = builder.CreateTempPicture();
-    form.m_phasePic = builder.CreatePhasePicture();
+    // The decorations: the form owns them, and nothing changes them once they are made.
+    builder.CreateBigFigure();
+    builder.CreateTempPicture();
+    builder.CreatePhasePicture();
 
     builder.DrawScaleLines(background);
 
@@ -88,9 +89,13 @@ void DirectorImp::CreateBars() {
     const int rowRight = GetLayoutGeometry(gs::ChooseLayout(count, phasesPerGroup)).barRowRight;
 
     m_bars.clear();
-    m_bars.reserve(count > 0 ? static_cast<std::size_t>(count) : 0);
+    if (count <= 0)
+        return;
+    m_bars.reserve(static_cast<std::size_t>(count));
+    const std::shared_ptr<const BarPicture> picture =
+        LoadBarPicture(m_setup.pictures, phasesPerGroup);
     for (int slot = 0; slot < count; ++slot) {
-        auto bar = std::make_unique<KelvixBar>(m_form, slot + 1, phasesPerGroup);
+        auto bar = std::make_unique<KelvixBar>(m_form, slot + 1, picture);
         bar->SetLeft(GetBarLeft(slot, count, rowRight));
         bar->SetTop(kBarTop);
         m_bars.push_back(std::move(bar));

@@ -1,6 +1,7 @@
 #include "app/WarnForm.h"
 
 #include "app/ViewBuilder.h"
+#include "vcl/win/BitmapResource.h"
 #include "vcl/win/Screen.h"
 
 namespace {
@@ -30,8 +31,8 @@ TWarnForm::TWarnForm(vcl::TComponent* owner, const gs::PictureSource& pictures) 
     m_background->SetParent(this);
     m_background->SetBounds(0, 0, 414, 192);
     m_background->SetAutoSize(true);
-    m_background->GetPicture()->GetBitmap()->LoadFromResourceName(GetModuleHandleA(nullptr),
-                                                                  "BG_WARNING");
+    vcl::LoadBitmapResource(m_background->GetPicture()->GetBitmap(), GetModuleHandleA(nullptr),
+                            "BG_WARNING");
 
     m_formMaker.Attach(m_background);
     CreateControls(pictures);

@@ -4,11 +4,11 @@
 // button closes it with result 1. Its drop shadow is a form of its own that the dialog
 // shows when it is shown and keeps at its top-left corner while it moves.
 //
-//   WarnForm = new TWarnForm(Application, pictures);
-//   WarnShadow = new gs::TWarnShadow(Application, WarnForm, pictures);
-//   WarnForm->SetShadow(WarnShadow);
+//   auto* warnForm = new TWarnForm(Application, pictures);
+//   auto* warnShadow = new gs::TWarnShadow(Application, warnForm, pictures);
+//   warnForm->SetShadow(warnShadow);
 //   ...
-//   WarnForm->ShowWarning("The utility can not run because ...");
+//   warnForm->ShowWarning("The utility can not run because ...");
 
 #include "gui/controls/GsButton.h"
 #include "gui/controls/GsImage.h"

@@ -17,6 +17,29 @@ if(WIN32)
   add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)
 endif()
 
+# kv_layer_headers(<target> <folder>)
+# The target's own sources and its users include the headers of one layer's folder (a path
+# in the source tree) by the folder's path, less a leading "src/": "vcl/core/Bitmap.h" for
+# src/vcl/core, "boardsim/BoardFile.h" for boardsim. Each folder is staged on its own under
+# the build folder, so that a target sees only the layers it links: a lower layer that
+# includes a higher one's header does not compile.
+function(kv_layer_headers TARGET FOLDER)
+  string(REGEX REPLACE "^src/" "" name "${FOLDER}")
+  string(REPLACE "/" "-" stage "${name}")
+  set(stage_root ${CMAKE_BINARY_DIR}/layers/${stage})
+  if(NOT EXISTS ${stage_root}/${name})
+    get_filename_component(parent ${stage_root}/${name} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${FOLDER} ${stage_root}/${name} SYMBOLIC)
+  endif()
+  get_target_property(type ${TARGET} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    target_include_directories(${TARGET} INTERFACE ${stage_root})
+  else()
+    target_include_directories(${TARGET} PUBLIC ${stage_root})
+  endif()
+endfunction()
+
 # GoogleTest: Debian's package for the native build, Debian's sources built with the
 # cross compiler for Windows.
 macro(kv_setup_googletest)

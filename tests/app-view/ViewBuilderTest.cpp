@@ -5,6 +5,7 @@
 #include "app/PngReader.h"
 #include "gui/graphics/image.h"
 #include "vcl/core/Exceptions.h"
+#include "vcl/win/BitmapResource.h"
 #include "vclwin/TestControls.h"
 
 #include <gtest/gtest.h>
@@ -58,7 +59,7 @@ struct MainView {
     std::unique_ptr<ViewBuilder> builder;
 
     explicit MainView(const Board& board) : form(wintest::NewForm(60, 60, 800, 347)) {
-        background.LoadFromResourceName(GetModuleHandleA(nullptr), board.backgroundResource);
+        vcl::LoadBitmapResource(&background, GetModuleHandleA(nullptr), board.backgroundResource);
         builder = std::make_unique<ViewBuilder>(form.get(), &background,
                                                 gs::ChooseLayout(board.phases, board.perGroup),
                                                 pictures.Source());
@@ -185,7 +186,7 @@ TEST(ViewBuilder, ScaleLinesAreBlendedIntoTheBackgroundAtTheirLevels) {
         EXPECT_EQ(view.background.GetPixelFormat(), vcl::pf24bit);
         EXPECT_TRUE(SamePixels(view.background, expected));
         vcl::TBitmap original;
-        original.LoadFromResourceName(GetModuleHandleA(nullptr), board.backgroundResource);
+        vcl::LoadBitmapResource(&original, GetModuleHandleA(nullptr), board.backgroundResource);
         original.SetPixelFormat(vcl::pf24bit);
         EXPECT_FALSE(SamePixels(view.background, original)) << "the lines changed nothing";
     }

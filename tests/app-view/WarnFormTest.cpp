@@ -4,6 +4,7 @@
 #include "app/WarnForm.h"
 #include "app/PngReader.h"
 #include "gui/widget/ShadowForm.h"
+#include "support/ProgramPictures.h"
 #include "vcl/win/Screen.h"
 #include "vclwin/TestControls.h"
 #include "vclwin/WinSupport.h"
@@ -20,9 +21,7 @@ namespace {
 const char kDisabledMessage[] =
     "The utility can not run because K.Velta is disabled in the BIOS setting.";
 
-gs::PictureSource ProgramPictures() {
-    return {GetResourceDir(), &LoadPngFile};
-}
+using testsupport::ProgramPictures;
 
 // Runs the step from inside the dialog's modal loop, as soon as the loop handles messages.
 std::function<void()> g_insideModalLoop;

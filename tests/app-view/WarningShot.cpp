@@ -21,7 +21,8 @@ int main(int argc, char** argv) {
         return 2;
     const std::string folder = argv[1];
     vcl::Application->Initialize();
-    const gs::PictureSource pictures{GetResourceDir(), &LoadPngFile};
+    PngManagerInstance loader;
+    const gs::PictureSource pictures = ResourcePictures(loader.Get());
     std::unique_ptr<vcl::TForm> backdrop(wintest::NewForm(
         0, 0, vcl::Screen->GetWidth(), vcl::Screen->GetHeight(), RGB(226, 230, 236)));
     backdrop->Show();

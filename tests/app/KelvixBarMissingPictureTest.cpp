@@ -4,6 +4,7 @@
 #include "app/KelvixBar.h"
 
 #include "controls/ControlTesting.h"
+#include "support/ProgramPictures.h"
 #include "vcl/core/Exceptions.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,7 @@ TEST(KelvixBarWithoutPictures, RaisesTheFileErrorAndPutsNothingOnTheOwner) {
     const int controls = form.GetControlCount();
     for (int phasesPerGroup : {2, 4}) {
         try {
-            KelvixBar bar(&form, 1, phasesPerGroup);
+            KelvixBar bar(&form, 1, LoadBarPicture(testsupport::ProgramPictures(), phasesPerGroup));
             ADD_FAILURE() << "no error";
         } catch (const vcl::EFOpenError& e) {
             EXPECT_NE(e.Message().find(BarPictureFile(phasesPerGroup)), std::string::npos)

@@ -10,12 +10,14 @@
 #include "controls/ControlTesting.h"
 #include "gui/graphics/image.h"
 #include "support/Pixels.h"
+#include "support/ProgramPictures.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace controltest;
 using namespace testpixels;
@@ -32,8 +34,13 @@ public:
 
 std::unique_ptr<vcl::TBitmap> Load(const char* file) {
     auto picture = std::make_unique<vcl::TBitmap>();
-    LoadPngFile(GetResourceDir() + file, *picture);
+    testsupport::ProgramPictures().Load(file, *picture);
     return picture;
+}
+
+// The pictures of a board's bars, as the program loads them.
+std::shared_ptr<const BarPicture> BarPictures(int phasesPerGroup) {
+    return LoadBarPicture(testsupport::ProgramPictures(), phasesPerGroup);
 }
 
 // The picture a bar of these phases per group shows at a level, made from the shipped
@@ -85,7 +92,7 @@ TEST(KelvixBar, PlacesTheImageAndItsNumberAndMovesThemTogether) {
         SCOPED_TRACE(c.caption);
         BarForm form;
         form.GetFont()->SetHeight(-13);
-        KelvixBar bar(&form, c.number, c.phasesPerGroup);
+        KelvixBar bar(&form, c.number, BarPictures(c.phasesPerGroup));
         gs::GsImage* image = bar.GetImage();
         vcl::TLabel* label = bar.GetLabel();
         ASSERT_NE(image, nullptr);
@@ -120,24 +127,54 @@ TEST(KelvixBar, PlacesTheImageAndItsNumberAndMovesThemTogether) {
     }
 }
 
-// A board's bars all draw from one decoded copy of their pictures; another phases per group
-// has pictures of its own. The copy goes with the last bar that uses it.
-TEST(KelvixBar, BarsOfOneKindShareTheirPictures) {
-    BarForm form;
-    auto first = std::make_unique<KelvixBar>(&form, 1, 2);
-    KelvixBar second(&form, 2, 2);
-    KelvixBar wider(&form, 3, 4);
-    const BarPicture* shared = &first->GetBarPicture();
-    EXPECT_EQ(&second.GetBarPicture(), shared);
-    EXPECT_NE(&wider.GetBarPicture(), shared);
+// The pictures come through the picture source handed down, the bar before the cap, and
+// each phases per group has its own pair.
+TEST(KelvixBar, LoadsItsPicturesThroughThePictureSource) {
+    const struct {
+        int phasesPerGroup;
+        std::vector<std::string> files;
+        int width;
+    } cases[] = {
+        {2, {"color_bar02.png", "color_bar_top02.png"}, 21},
+        {4, {"color_bar01.png", "color_bar_top01.png"}, 20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.phasesPerGroup);
+        std::vector<std::string> asked;
+        const gs::PictureSource program = testsupport::ProgramPictures();
+        const gs::PictureSource recording{program.folder,
+                                          [&](const std::string& path, vcl::TBitmap& bitmap) {
+                                              asked.push_back(path.substr(program.folder.size()));
+                                              program.load(path, bitmap);
+                                          }};
+        const std::shared_ptr<const BarPicture> picture =
+            LoadBarPicture(recording, c.phasesPerGroup);
+        EXPECT_EQ(asked, c.files);
+        EXPECT_EQ(picture->GetWidth(), c.width);
+        EXPECT_EQ(picture->GetHeight(), 184);
+    }
+}
 
+// A board's bars all draw from one decoded copy of their pictures, which goes with the last
+// bar that uses it.
+TEST(KelvixBar, BarsOfOneBoardShareTheirPictures) {
+    BarForm form;
+    std::shared_ptr<const BarPicture> picture = BarPictures(2);
+    auto first = std::make_unique<KelvixBar>(&form, 1, picture);
+    KelvixBar second(&form, 2, picture);
+    EXPECT_EQ(&first->GetBarPicture(), picture.get());
+    EXPECT_EQ(&second.GetBarPicture(), picture.get());
+
+    const std::weak_ptr<const BarPicture> kept = picture;
+    picture.reset();
     first.reset();
-    EXPECT_EQ(second.GetBarPicture().GetHeight(), 184) << "kept by the bar still there";
+    ASSERT_FALSE(kept.expired()) << "kept by the bar still there";
+    EXPECT_EQ(second.GetBarPicture().GetHeight(), 184);
 }
 
 TEST(KelvixBar, ShowsTheComposedBarOverTheForm) {
     BarForm form;
-    KelvixBar bar(&form, 3, 2);
+    KelvixBar bar(&form, 3, BarPictures(2));
     bar.SetLeft(10);
     bar.SetTop(5);
     vcl::TBitmap* shown = bar.GetImage()->GetPicture()->GetBitmap();
@@ -179,7 +216,7 @@ TEST(KelvixBar, ShowsTheComposedBarOverTheForm) {
 
 TEST(KelvixBar, RepaintsOnlyWhenTheValueOrTheStateChanges) {
     BarForm form;
-    KelvixBar bar(&form, 1, 2);
+    KelvixBar bar(&form, 1, BarPictures(2));
     ShowPainted(&form);
     EXPECT_FALSE(WaitsForRepaint(&form));
 

@@ -14,11 +14,12 @@ import os
 import re
 import struct
 import sys
-import traceback
 import zlib
-from xml.sax.saxutils import quoteattr
 
 from PIL import Image
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from casereport import run_cases  # noqa: E402
 
 KEY = (255, 0, 255)
 MAIN_H = 347
@@ -74,7 +75,7 @@ SHADOW_OWNERS = {
 ICON_SIZES = {16, 32, 48, 256}
 
 
-class Failure(Exception):
+class Failure(AssertionError):
     pass
 
 
@@ -452,52 +453,12 @@ CASES = [
 ]
 
 
-def write_xml(path, results):
-    fails = sum(1 for _, msg in results if msg is not None)
-    out = ['<?xml version="1.0" encoding="UTF-8"?>',
-           '<testsuites tests="%d" failures="%d" errors="0" name="AllTests">' % (len(results), fails),
-           '  <testsuite name="ArtPictures" tests="%d" failures="%d" errors="0">' % (len(results), fails)]
-    for name, msg in results:
-        if msg is None:
-            out.append('    <testcase name="%s" status="run" classname="ArtPictures"/>' % name)
-        else:
-            out.append('    <testcase name="%s" status="run" classname="ArtPictures">' % name)
-            out.append('      <failure message=%s type=""/>' % quoteattr(msg))
-            out.append('    </testcase>')
-    out += ['  </testsuite>', '</testsuites>', '']
-    d = os.path.dirname(path)
-    if d:
-        os.makedirs(d, exist_ok=True)
-    with open(path, "w") as f:
-        f.write("\n".join(out))
-
-
 def main(argv):
     if len(argv) != 2:
         sys.stderr.write("usage: check_pictures.py REPO_ROOT\n")
         return 2
     root = argv[1]
-    results = []
-    for name, fn in CASES:
-        try:
-            fn(root)
-            msg = None
-        except Failure as e:
-            msg = str(e)
-        except Exception:  # a broken file is a failed case, not a crash
-            msg = traceback.format_exc(limit=2).strip().splitlines()[-1]
-        results.append((name, msg))
-        print("[%s] %s%s" % ("  OK  " if msg is None else " FAIL ", name,
-                             "" if msg is None else ": " + msg))
-    output = os.environ.get("GTEST_OUTPUT", "")
-    if output.startswith("xml:"):
-        path = output[4:]
-        if path.endswith("/") or os.path.isdir(path):
-            path = os.path.join(path, "art_pictures.xml")
-        write_xml(path, results)
-    fails = sum(1 for _, m in results if m is not None)
-    print("%d of %d cases passed" % (len(results) - fails, len(results)))
-    return 1 if fails else 0
+    return run_cases([(name, lambda fn=fn: fn(root)) for name, fn in CASES], "ArtPictures")
 
 
 if __name__ == "__main__":

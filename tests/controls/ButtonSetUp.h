@@ -1,9 +1,16 @@
 #pragma once
-// The buttons set up the way the program's view builder sets them up (its CreateButton
-// and CreateRadioButton, step by step), with bitmaps standing for the picture files.
+// The buttons made by the program's own factories (the view builder's CreateButton and
+// CreateRadioButton), with bitmaps of the test standing for the picture files: a change to
+// how the program sets its buttons up reaches these tests too.
 
+#include "app/ViewBuilder.h"
 #include "gui/controls/GsButton.h"
 #include "gui/controls/GsRadioButton.h"
+#include "gui/widget/PictureSource.h"
+
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace buttontest {
 
@@ -11,7 +18,7 @@ constexpr vcl::TColor Rgb(int r, int g, int b) {
     return (vcl::RGB)(r, g, b);
 }
 
-// The colours the program's view builder gives its buttons.
+// The colours the program's view builder gives its buttons, as the tests expect them.
 constexpr vcl::TColor kFontColor = Rgb(204, 204, 204);
 constexpr vcl::TColor kHoveredColor = Rgb(75, 203, 254);
 constexpr vcl::TColor kDisabledColor = Rgb(72, 72, 72);
@@ -25,47 +32,7 @@ struct Faces {
     const vcl::TBitmap* disabled = nullptr;
 };
 
-// The view builder's CreateButton, with bitmaps for the picture files.
-inline gs::GsButton* CreateButton(vcl::TWinControl* owner, int left, int top, const Faces& faces,
-                                  const char* caption, const char* hint,
-                                  vcl::TBitmap* inputBackground) {
-    auto* button = new gs::GsButton(owner);
-    button->SetParent(owner);
-    button->SetLeft(left);
-    button->SetTop(top);
-    gs::GsButtonAppearance* appearance = button->GetAppearance();
-    if (faces.raised != nullptr)
-        appearance->GetRaised()->Assign(faces.raised);
-    if (faces.sunken != nullptr)
-        appearance->GetSunken()->Assign(faces.sunken);
-    if (faces.hovered != nullptr)
-        appearance->GetHovered()->Assign(faces.hovered);
-    if (faces.disabled != nullptr)
-        appearance->GetDisabled()->Assign(faces.disabled);
-    button->GetFont()->SetName("Arial");
-    button->GetFont()->SetColor(kFontColor);
-    if (inputBackground != nullptr)
-        button->SetInputBkgnd(inputBackground);
-    gs::GsButtonOuterGlowTextEffect* effect = button->GetTextEffect();
-    effect->GetHovered()->GetFont()->SetColor(kHoveredColor);
-    effect->GetDisabled()->GetFont()->SetColor(kDisabledColor);
-    effect->GetHovered()->SetColor(kHoveredColor);
-    effect->GetHovered()->SetOpacity(160);
-    effect->GetHovered()->SetRadius(5);
-    effect->GetSunken()->GetFont()->SetColor(kSunkenColor);
-    effect->GetSunken()->SetOffsetX(1);
-    effect->GetSunken()->SetOffsetY(1);
-    if (caption != nullptr)
-        button->SetCaption(caption);
-    if (hint != nullptr) {
-        button->SetHint(hint);
-        button->SetShowHint(true);
-    }
-    button->SetVisible(true);
-    return button;
-}
-
-// The view builder's CreateRadioButton, with bitmaps for the picture files.
+// The four pictures a radio button gets, in the view builder's order (null: none).
 struct RadioFaces {
     const vcl::TBitmap* uncheckedRaised = nullptr;
     const vcl::TBitmap* uncheckedHovered = nullptr;
@@ -73,35 +40,54 @@ struct RadioFaces {
     const vcl::TBitmap* checkedHovered = nullptr;
 };
 
+// A picture folder whose files are the given bitmaps: each bitmap is named "<n>.face" by the
+// order it was added in, and loading a name copies its bitmap. A null bitmap is no file
+// (an empty name), as the factories take it.
+class FaceFolder {
+public:
+    std::string Add(const vcl::TBitmap* face) {
+        if (face == nullptr)
+            return "";
+        m_faces->push_back(face);
+        return std::to_string(m_faces->size() - 1) + ".face";
+    }
+
+    gs::PictureSource Source() const {
+        const auto faces = m_faces;
+        return {kFolder, [faces](const std::string& path, vcl::TBitmap& bitmap) {
+                    const std::size_t index = std::stoul(path.substr(sizeof(kFolder) - 1));
+                    bitmap.Assign(faces->at(index));
+                }};
+    }
+
+private:
+    static constexpr char kFolder[] = "faces\\";
+    std::shared_ptr<std::vector<const vcl::TBitmap*>> m_faces =
+        std::make_shared<std::vector<const vcl::TBitmap*>>();
+};
+
+// The view builder's CreateButton over the bitmaps.
+inline gs::GsButton* CreateButton(vcl::TWinControl* owner, int left, int top, const Faces& faces,
+                                  const char* caption, const char* hint,
+                                  vcl::TBitmap* inputBackground) {
+    FaceFolder folder;
+    const ButtonFiles files{folder.Add(faces.raised), folder.Add(faces.sunken),
+                            folder.Add(faces.hovered), folder.Add(faces.disabled)};
+    return ::CreateButton(owner, folder.Source(), left, top, files, caption, hint,
+                          inputBackground);
+}
+
+// The view builder's CreateRadioButton over the bitmaps.
 inline gs::GsRadioButton* CreateRadioButton(vcl::TWinControl* owner, int left, int top,
                                             const RadioFaces& faces, const char* caption,
                                             const char* hint, int groupIndex,
                                             vcl::TBitmap* inputBackground) {
-    auto* radio = new gs::GsRadioButton(owner);
-    radio->SetParent(owner);
-    radio->SetLeft(left);
-    radio->SetTop(top);
-    gs::GsRadioButtonAppearance* appearance = radio->GetAppearance();
-    if (faces.uncheckedRaised != nullptr)
-        appearance->GetUnchecked()->GetRaised()->Assign(faces.uncheckedRaised);
-    if (faces.uncheckedHovered != nullptr)
-        appearance->GetUnchecked()->GetHovered()->Assign(faces.uncheckedHovered);
-    if (faces.checkedRaised != nullptr)
-        appearance->GetChecked()->GetRaised()->Assign(faces.checkedRaised);
-    if (faces.checkedHovered != nullptr)
-        appearance->GetChecked()->GetHovered()->Assign(faces.checkedHovered);
-    radio->SetGroupIndex(groupIndex);
-    radio->SetInputBkgnd(inputBackground);
-    radio->GetFont()->SetColor(kFontColor);
-    radio->GetFont()->SetName("Arial");
-    if (caption != nullptr)
-        radio->SetCaption(caption);
-    if (hint != nullptr) {
-        radio->SetHint(hint);
-        radio->SetShowHint(true);
-    }
-    radio->SetVisible(true);
-    return radio;
+    FaceFolder folder;
+    const RadioButtonFiles files{folder.Add(faces.uncheckedRaised),
+                                 folder.Add(faces.uncheckedHovered),
+                                 folder.Add(faces.checkedRaised), folder.Add(faces.checkedHovered)};
+    return ::CreateRadioButton(owner, folder.Source(), left, top, files, caption, hint, groupIndex,
+                               inputBackground);
 }
 
 } // namespace buttontest

@@ -59,8 +59,8 @@ void LoadBmpFile(const std::string& path, TBitmap& bitmap) {
     vcl::OwnedDC dc = vcl::CreateMemoryDC();
     {
         vcl::SelectGuard select(dc.Get(), loaded);
-        BitBlt(bitmap.GetCanvas()->GetHandle(), 0, 0, info.bmWidth, info.bmHeight, dc.Get(), 0, 0,
-               SRCCOPY);
+        BitBlt(vcl::GetBitmapCanvas(&bitmap)->GetHandle(), 0, 0, info.bmWidth, info.bmHeight,
+               dc.Get(), 0, 0, SRCCOPY);
     }
     DeleteObject(loaded);
 }
@@ -180,7 +180,7 @@ std::unique_ptr<TBitmap> Sheet(const std::vector<Row>& rows) {
     auto sheet = std::make_unique<TBitmap>();
     sheet->SetPixelFormat(vcl::pf24bit);
     sheet->SetSize(width, height);
-    vcl::TCanvas* canvas = sheet->GetCanvas();
+    vcl::TCanvas* canvas = vcl::GetBitmapCanvas(sheet.get());
     canvas->GetBrush()->SetColor(kSheet);
     canvas->FillRect(vcl::Rect(0, 0, width, height));
     canvas->GetFont()->SetName("Arial");
@@ -251,33 +251,20 @@ int main(int argc, char** argv) {
     const std::string pictures = std::string(argv[1]) + "/";
     const std::string backgrounds = std::string(argv[2]) + "/";
     try {
-        const auto load = [&](const char* name) {
-            auto bitmap = std::make_unique<TBitmap>();
-            LoadPngFile(pictures + name, *bitmap);
-            return bitmap;
-        };
+        PngManagerInstance loader;
+        gs::PictureSource folder = ResourcePictures(loader.Get());
+        folder.folder = pictures;
         std::vector<Row> rows;
 
-        // The main window: the close button at its large-layout place, the mode radio
-        // buttons at theirs (background width - 423 and - 180, top 46).
+        // The main window's buttons as the program's view builder makes them for the large
+        // layout: the close button, and the mode radio buttons at their places (background
+        // width - 423 and - 180, top 46).
         Window main(backgrounds + "background_large.bmp");
-        auto closeN = load("close_n.png");
-        auto closeD = load("close_d.png");
-        auto closeO = load("close_o.png");
-        gs::GsButton* close = buttontest::CreateButton(main.form.get(), 748, 15,
-                                                       {closeN.get(), closeD.get(), closeO.get()},
-                                                       nullptr, "Close", main.Background());
-        auto radioN = load("radio_button_n.png");
-        auto radioO = load("radio_button_o.png");
-        auto checkN = load("radio_button_chack_n.png");
-        auto checkO = load("radio_button_chack_o.png");
-        const buttontest::RadioFaces radioFaces{radioN.get(), radioO.get(), checkN.get(),
-                                                checkO.get()};
+        ViewBuilder builder(main.form.get(), main.Background(), gs::LayoutSize::Large, folder);
+        gs::GsButton* close = builder.CreateCloseButton();
         const int width = main.Background()->GetWidth();
-        gs::GsRadioButton* performance = buttontest::CreateRadioButton(
-            main.form.get(), width - 423, 46, radioFaces, nullptr, "", 0, main.Background());
-        gs::GsRadioButton* saving = buttontest::CreateRadioButton(
-            main.form.get(), width - 180, 46, radioFaces, nullptr, "", 0, main.Background());
+        gs::GsRadioButton* performance = builder.CreateModeRadioButton(width - 423, 46);
+        gs::GsRadioButton* saving = builder.CreateModeRadioButton(width - 180, 46);
         for (gs::GsCustomButton* b : std::vector<gs::GsCustomButton*>{close, performance, saving})
             b->SetTabStop(true);
         main.form->Show();
@@ -292,15 +279,12 @@ int main(int argc, char** argv) {
                   saving));
         main.form->Hide();
 
-        // The dialog: its Ok button.
+        // The dialog: its Ok button, made as the warning dialog makes it.
         Window dialog(backgrounds + "background_warning.bmp");
-        auto okN = load("button01_n.png");
-        auto okD = load("button01_d.png");
-        auto okO = load("button01_o.png");
-        auto okUn = load("button01_un.png");
-        gs::GsButton* ok = buttontest::CreateButton(dialog.form.get(), 150, 140,
-                                                    {okN.get(), okD.get(), okO.get(), okUn.get()},
-                                                    "Ok", "Ok", dialog.Background());
+        gs::GsButton* ok =
+            CreateButton(dialog.form.get(), folder, 150, 140,
+                         {"button01_n.png", "button01_d.png", "button01_o.png", "button01_un.png"},
+                         "Ok", "Ok", dialog.Background());
         ok->SetModalResult(vcl::mrOk);
         ok->SetTabStop(true);
         dialog.form->Show();

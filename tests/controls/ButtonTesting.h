@@ -83,8 +83,8 @@ inline std::unique_ptr<vcl::TBitmap> WindowPixels(HWND window) {
     bitmap->SetPixelFormat(vcl::pf24bit);
     bitmap->SetSize(client.right, client.bottom);
     vcl::WindowDC dc(window);
-    BitBlt(bitmap->GetCanvas()->GetHandle(), 0, 0, client.right, client.bottom, dc.Get(), 0, 0,
-           SRCCOPY);
+    BitBlt(vcl::GetBitmapCanvas(bitmap.get())->GetHandle(), 0, 0, client.right, client.bottom,
+           dc.Get(), 0, 0, SRCCOPY);
     return bitmap;
 }
 
@@ -106,7 +106,7 @@ inline std::unique_ptr<vcl::TBitmap> ExpectedFace(vcl::TBitmap* background, vcl:
     gs::BlendLayer(expected.get(), vcl::Rect(0, 0, bounds.Width(), bounds.Height()), face,
                    vcl::Point(0, 0), 255);
     if (!caption.empty()) {
-        expected->GetCanvas()->SetFont(font);
+        vcl::GetBitmapCanvas(expected.get())->SetFont(font);
         style->GetEffectPainter()->PaintText(expected.get(), caption.c_str(),
                                              vcl::Rect(0, 0, bounds.Width(), bounds.Height()),
                                              format, false);

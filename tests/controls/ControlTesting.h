@@ -30,7 +30,7 @@ inline std::unique_ptr<vcl::TBitmap> Render(vcl::TForm* form) {
     auto bitmap = std::make_unique<vcl::TBitmap>();
     bitmap->SetPixelFormat(vcl::pf24bit);
     bitmap->SetSize(form->GetClientWidth(), form->GetClientHeight());
-    form->PaintTo(bitmap->GetCanvas()->GetHandle(), 0, 0);
+    form->PaintTo(vcl::GetBitmapCanvas(bitmap.get())->GetHandle(), 0, 0);
     return bitmap;
 }
 

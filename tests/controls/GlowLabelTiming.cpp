@@ -18,7 +18,7 @@ double MicrosecondsPerPaint(vcl::TForm* form, int paints) {
     QueryPerformanceFrequency(&frequency);
     QueryPerformanceCounter(&start);
     for (int i = 0; i < paints; ++i)
-        form->PaintTo(target->GetCanvas()->GetHandle(), 0, 0);
+        form->PaintTo(vcl::GetBitmapCanvas(target.get())->GetHandle(), 0, 0);
     QueryPerformanceCounter(&end);
     return 1e6 * static_cast<double>(end.QuadPart - start.QuadPart) /
            static_cast<double>(frequency.QuadPart) / paints;

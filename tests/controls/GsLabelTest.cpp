@@ -43,9 +43,10 @@ GsLabel* NewLabel(vcl::TForm* form, const std::string& caption) {
 vcl::TRect PlainExtent(const std::string& text) {
     vcl::TBitmap b;
     Filled24(b, 1, 1, {0, 0, 0});
-    UseCaptionFont(b.GetCanvas()->GetFont(), kSelected);
+    UseCaptionFont(vcl::GetBitmapCanvas(&b)->GetFont(), kSelected);
     vcl::TRect r = vcl::Rect(0, 0, 0, 0);
-    gs::GetPlainTextPainter()->CalcTextRect(b.GetCanvas(), text.c_str(), r, DT_EXPANDTABS);
+    gs::GetPlainTextPainter()->CalcTextRect(vcl::GetBitmapCanvas(&b), text.c_str(), r,
+                                            DT_EXPANDTABS);
     return r;
 }
 
@@ -123,7 +124,7 @@ TEST(GsLabel, PaintsItsCaptionWithTheGlowOrGreyWhenDisabled) {
             // The same caption drawn by the painters onto a bitmap of the parent's colour.
             vcl::TBitmap expected;
             Filled24(expected, shown->GetWidth(), shown->GetHeight(), {40, 30, 20});
-            vcl::TCanvas* canvas = expected.GetCanvas();
+            vcl::TCanvas* canvas = vcl::GetBitmapCanvas(&expected);
             UseCaptionFont(canvas->GetFont(), kSelected);
             const vcl::TRect bounds = label->GetBoundsRect();
             if (!transparent) {

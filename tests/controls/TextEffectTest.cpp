@@ -258,14 +258,15 @@ TEST(EffectPainter, DrawsInTheStylesFontAndMovesBitmapTextByTheOffset) {
 
     vcl::TBitmap drawn;
     Filled24(drawn, 60, 24, {30, 20, 10});
-    drawn.GetCanvas()->GetFont()->SetName("Courier New");
+    vcl::GetBitmapCanvas(&drawn)->GetFont()->SetName("Courier New");
     style.GetEffectPainter()->PaintText(&drawn, "Ok", rect, format, false);
-    EXPECT_EQ(drawn.GetCanvas()->GetFont()->GetName(), "Arial") << "the target keeps the font";
+    EXPECT_EQ(vcl::GetBitmapCanvas(&drawn)->GetFont()->GetName(), "Arial")
+        << "the target keeps the font";
 
     // The style's glow painter drawing into the moved rectangle gives the same pixels.
     vcl::TBitmap expected;
     Filled24(expected, 60, 24, {30, 20, 10});
-    expected.GetCanvas()->SetFont(style.GetFont());
+    vcl::GetBitmapCanvas(&expected)->SetFont(style.GetFont());
     style.GetGlowPainter()->PaintText(&expected, "Ok", vcl::Rect(3, 2, 63, 26), format, false);
     int differing = 0;
     bool anyText = false;
@@ -281,9 +282,11 @@ TEST(EffectPainter, DrawsInTheStylesFontAndMovesBitmapTextByTheOffset) {
     vcl::TBitmap canvasOwner;
     Filled24(canvasOwner, 1, 1, {0, 0, 0});
     vcl::TRect measured = vcl::Rect(0, 0, 0, 0);
-    style.GetEffectPainter()->CalcTextRect(canvasOwner.GetCanvas(), "Ok", measured, format);
+    style.GetEffectPainter()->CalcTextRect(vcl::GetBitmapCanvas(&canvasOwner), "Ok", measured,
+                                           format);
     vcl::TRect plain = vcl::Rect(0, 0, 0, 0);
-    gs::GetPlainTextPainter()->CalcTextRect(canvasOwner.GetCanvas(), "Ok", plain, format);
+    gs::GetPlainTextPainter()->CalcTextRect(vcl::GetBitmapCanvas(&canvasOwner), "Ok", plain,
+                                            format);
     EXPECT_EQ(measured.Width(), plain.Width() + 4);
     EXPECT_EQ(measured.Height(), plain.Height() + 4);
 }

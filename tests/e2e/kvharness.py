@@ -30,8 +30,9 @@ import subprocess
 import sys
 import tempfile
 import time
-import traceback
-from xml.sax.saxutils import quoteattr
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import casereport  # noqa: E402  the report every test script writes
 
 WINE = "/usr/lib/wine/wine64"
 SETTINGS_KEY = r"HKCU\Software\VELM\Kelvix"
@@ -431,46 +432,8 @@ def run_cases(cases, suite, context, only=None):
     """Runs case(context, scratch) for each case, each in a fresh scratch folder, reports
     them in the GoogleTest-style XML file GTEST_OUTPUT names (the suite runner counts them)
     and returns the exit code: 0 when all passed."""
-    results = []
-    for case in cases:
-        name = case.__name__[len("case_"):] if case.__name__.startswith("case_") else case.__name__
-        if only and name not in only:
-            continue
-        scratch = tempfile.mkdtemp(prefix="kvelta-e2e-")
-        started = time.monotonic()
-        try:
-            case(context, scratch)
-            results.append((name, ""))
-            print(f"ok   {name} ({time.monotonic() - started:.1f} s)", flush=True)
-        except Exception as error:  # every failure is reported, the next case still runs
-            message = str(error) if isinstance(error, AssertionError) else traceback.format_exc()
-            results.append((name, message))
-            print(f"FAIL {name}\n{message}", flush=True)
-        finally:
-            shutil.rmtree(scratch, ignore_errors=True)
-    write_report(results, suite)
-    return 1 if any(message for _, message in results) else 0
-
-
-def write_report(results, suite):
-    target = os.environ.get("GTEST_OUTPUT", "")
-    if not target.startswith("xml:"):
-        return
-    path = target[4:]
-    if re.match(r"^[A-Za-z]:/", path):
-        path = path[2:]
-    failures = sum(1 for _, message in results if message)
-    with open(path, "w", encoding="utf-8") as f:
-        f.write('<?xml version="1.0" encoding="UTF-8"?>\n')
-        f.write(f'<testsuites tests="{len(results)}" failures="{failures}">\n')
-        f.write(f'<testsuite name="{suite}" tests="{len(results)}" failures="{failures}">\n')
-        for name, message in results:
-            f.write(f'<testcase name="{name}" classname="{suite}"')
-            if message:
-                f.write(f'>\n<failure message={quoteattr(message)}/>\n</testcase>\n')
-            else:
-                f.write('/>\n')
-        f.write('</testsuite>\n</testsuites>\n')
+    return casereport.run_cases(casereport.scratch_cases(cases, context, "kvelta-e2e-"), suite,
+                                only=only)
 
 
 def expect(what, got, wanted):

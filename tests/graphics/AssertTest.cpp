@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 using testing::AllOf;
@@ -49,6 +50,59 @@ TEST(AssertDeathTest, BlendingALayerThatIsNotThirtyTwoBits) {
                           "src\\gui\\graphics\\image, line "));
     EXPECT_EXIT(gs::FillAlpha(&background, 0), testing::ExitedWithCode(3),
                 HasSubstr("Assertion failed: bitmap->PixelFormat == pf32bit, file control, line "));
+}
+
+// The functions that do not clip check their limits: a rectangle outside the target, or a
+// region outside the layer, ends with the report instead of touching memory past a row.
+TEST(AssertDeathTest, RectanglesOutsideTheTargetOrTheLayer) {
+    vcl::TBitmap wide, row24, row32;
+    testpixels::Filled32(wide, 8, 1, {1, 2, 3, 255});
+    testpixels::Filled24(row24, 4, 1, {0, 0, 0});
+    testpixels::Filled32(row32, 4, 1, {0, 0, 0, 255});
+    constexpr char kTarget[] =
+        "Assertion failed: rect lies inside the target, file src\\gui\\graphics\\image, line ";
+    constexpr char kLayer[] = "Assertion failed: the layer region lies inside the layer, file "
+                              "src\\gui\\graphics\\image, line ";
+    const vcl::TPoint origin{0, 0};
+    const struct {
+        const char* what;
+        std::function<void()> call;
+        const char* report;
+    } cases[] = {
+        {"an 8-pixel layer into a 4-pixel row",
+         [&] { gs::BlendLayer(&row24, vcl::Rect(0, 0, 8, 1), &wide, origin, 255); }, kTarget},
+        {"the whole of a smaller layer", [&] { gs::BlendWholeLayer(&wide, &row32, 255); }, kLayer},
+        {"left of the target",
+         [&] { gs::BlendLayerOver32(&row32, vcl::Rect(-1, 0, 2, 1), &wide, origin, 255); },
+         kTarget},
+        {"below the target",
+         [&] { gs::BlendLayerOver32(&row32, vcl::Rect(0, 1, 2, 2), &wide, origin, 255); }, kTarget},
+        {"an origin past the layer's end",
+         [&] {
+             gs::BlendLayerOver32(&row32, vcl::Rect(0, 0, 4, 1), &wide, {6, 0}, 255);
+         },
+         kLayer},
+        {"a negative origin",
+         [&] {
+             gs::OverlayOpaquePixels(&row32, vcl::Rect(0, 0, 2, 1), &wide, {-1, 0});
+         },
+         kLayer},
+        {"an alpha plane past the row",
+         [&] {
+             gs::PlaneHolder plane(1, 8);
+             gs::ApplyAlphaPlane(&row32, vcl::Rect(0, 0, 8, 1), plane.Get());
+         },
+         kTarget},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EXIT(c.call(), testing::ExitedWithCode(3), HasSubstr(c.report));
+    }
+
+    // Inside the limits, and an empty rectangle anywhere, nothing is reported.
+    gs::BlendLayer(&row24, vcl::Rect(0, 0, 4, 1), &wide, {4, 0}, 255);
+    gs::BlendLayerOver32(&row32, vcl::Rect(10, 10, 12, 10), &wide, {50, 0}, 255);
+    gs::BlendLayerClipped(&row24, vcl::Rect(-2, 0, 8, 1), &wide, origin, 255);
 }
 
 TEST(AssertDeathTest, GlowFilterRadiiMustBeEqual) {

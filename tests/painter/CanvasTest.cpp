@@ -37,7 +37,7 @@ TEST(CopyCanvasToBitmap, MakesA24BitCopyOfTheRegion) {
     FillNumbered(source, 6, 5);
     TBitmap copy;
     Filled32(copy, 9, 9, {7, 7, 7, 7}); // size and format are replaced
-    CopyCanvasToBitmap(source.GetCanvas(), &copy, vcl::Rect(1, 2, 4, 4));
+    CopyCanvasToBitmap(vcl::GetBitmapCanvas(&source), &copy, vcl::Rect(1, 2, 4, 4));
     ASSERT_EQ(copy.GetPixelFormat(), vcl::pf24bit);
     ASSERT_EQ(copy.GetWidth(), 3);
     ASSERT_EQ(copy.GetHeight(), 2);
@@ -52,7 +52,7 @@ TEST(CopyCanvasToBitmap, EmptyRectangleGivesAnEmpty24BitBitmap) {
     for (const TRect& rect : {vcl::Rect(2, 2, 2, 4), vcl::Rect(3, 3, 1, 1)}) {
         TBitmap copy;
         Filled32(copy, 3, 3, {1, 1, 1, 1});
-        CopyCanvasToBitmap(source.GetCanvas(), &copy, rect);
+        CopyCanvasToBitmap(vcl::GetBitmapCanvas(&source), &copy, rect);
         EXPECT_EQ(copy.GetPixelFormat(), vcl::pf24bit);
         EXPECT_TRUE(copy.Empty());
     }
@@ -67,7 +67,8 @@ TEST(CopyBitmapToCanvas, CopiesAllFourBytesBetween32BitBitmaps) {
     TBitmap target;
     Filled32(target, 5, 5, {9, 8, 7, 6});
     // The 3 x 2 region at (3, 2) of the source lands at (1, 1) of the target.
-    CopyBitmapToCanvas(target.GetCanvas(), vcl::Rect(1, 1, 4, 3), &source, vcl::Point(3, 2));
+    CopyBitmapToCanvas(vcl::GetBitmapCanvas(&target), vcl::Rect(1, 1, 4, 3), &source,
+                       vcl::Point(3, 2));
     for (int y = 0; y < 5; ++y) {
         for (int x = 0; x < 5; ++x) {
             const bool inside = x >= 1 && x < 4 && y >= 1 && y < 3;
@@ -85,7 +86,7 @@ TEST(CopyBitmapToCanvas, EmptyRectangleCopiesNothing) {
     TBitmap target;
     Filled32(target, 4, 4, {9, 9, 9, 9});
     for (const TRect& rect : {vcl::Rect(1, 1, 1, 3), vcl::Rect(3, 3, 0, 0)})
-        CopyBitmapToCanvas(target.GetCanvas(), rect, &source, vcl::Point(0, 0));
+        CopyBitmapToCanvas(vcl::GetBitmapCanvas(&target), rect, &source, vcl::Point(0, 0));
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x)
             EXPECT_EQ(At32(target, x, y), (Bgra{9, 9, 9, 9}));
@@ -119,7 +120,7 @@ TEST(BlendLayerOnCanvas, BlendsWithTheLayerArithmetic) {
         Filled24(canvasBitmap, 4, 3, c.background);
         TBitmap layer;
         Filled32(layer, 2, 2, c.layer);
-        BlendLayerOnCanvas(canvasBitmap.GetCanvas(), vcl::Rect(1, 1, 3, 3), &layer,
+        BlendLayerOnCanvas(vcl::GetBitmapCanvas(&canvasBitmap), vcl::Rect(1, 1, 3, 3), &layer,
                            vcl::Point(0, 0), c.opacity);
         EXPECT_EQ(At24(canvasBitmap, 1, 1), c.expected) << c.name;
         EXPECT_EQ(At24(canvasBitmap, 2, 2), c.expected) << c.name;
@@ -139,8 +140,8 @@ TEST(BlendLayerOnCanvas, UncoveredPartKeepsTheCanvasAndOriginPicksTheLayerPixel)
     Put32(layer, 2, 2, {11, 12, 13, 255});
     // Layer pixels from (1, 1): a 2 x 2 block lands at (2, 1); the rest of the 4 x 3
     // rectangle lies beyond the layer and keeps the canvas.
-    BlendLayerOnCanvas(canvasBitmap.GetCanvas(), vcl::Rect(2, 1, 6, 4), &layer, vcl::Point(1, 1),
-                       255);
+    BlendLayerOnCanvas(vcl::GetBitmapCanvas(&canvasBitmap), vcl::Rect(2, 1, 6, 4), &layer,
+                       vcl::Point(1, 1), 255);
     EXPECT_EQ(At24(canvasBitmap, 2, 1), (Bgr{1, 2, 3}));
     EXPECT_EQ(At24(canvasBitmap, 3, 1), (Bgr{4, 5, 6}));
     EXPECT_EQ(At24(canvasBitmap, 2, 2), (Bgr{7, 8, 9}));

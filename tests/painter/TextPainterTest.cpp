@@ -55,7 +55,7 @@ template <typename Char>
 Matrix CoverageOf(const Char* text, int width, int height, const TRect& rect, UINT format) {
     TBitmap mask;
     Filled32(mask, width, height, {0, 0, 0, 0});
-    vcl::TCanvas* canvas = mask.GetCanvas();
+    vcl::TCanvas* canvas = vcl::GetBitmapCanvas(&mask);
     UseCaptionFont(canvas->GetFont(), vcl::clWhite);
     canvas->GetFont()->SetQuality(vcl::fqAntialiased);
     HDC dc = canvas->GetHandle();
@@ -169,7 +169,7 @@ TBitmap* Target(TBitmap& b, int width, int height, bool is32, Bgra fill) {
         Filled32(b, width, height, fill);
     else
         Filled24(b, width, height, {fill[0], fill[1], fill[2]});
-    UseCaptionFont(b.GetCanvas()->GetFont(), kTextColor);
+    UseCaptionFont(vcl::GetBitmapCanvas(&b)->GetFont(), kTextColor);
     return &b;
 }
 
@@ -193,15 +193,17 @@ TEST(TextPainterMeasure, GlowMarginsGrowTheMeasuredText) {
         TBitmap b;
         Target(b, 8, 8, true, {0, 0, 0, 0});
         TRect plain = vcl::Rect(5, 7, 5, 7);
-        const int height = GetPlainTextPainter()->CalcTextRect(b.GetCanvas(), text, plain, 0);
+        const int height =
+            GetPlainTextPainter()->CalcTextRect(vcl::GetBitmapCanvas(&b), text, plain, 0);
         ASSERT_GT(plain.Width(), 20) << kind;
         EXPECT_EQ(height, plain.Height()) << kind;
         for (const Case& c : cases) {
             TRect rect = vcl::Rect(5, 7, 5, 7);
             if (c.outer)
-                OuterGlow(c.radius, c.x, c.y)->CalcTextRect(b.GetCanvas(), text, rect, 0);
+                OuterGlow(c.radius, c.x, c.y)
+                    ->CalcTextRect(vcl::GetBitmapCanvas(&b), text, rect, 0);
             else
-                Radiate(c.radius, 0, 255)->CalcTextRect(b.GetCanvas(), text, rect, 0);
+                Radiate(c.radius, 0, 255)->CalcTextRect(vcl::GetBitmapCanvas(&b), text, rect, 0);
             EXPECT_EQ(rect, vcl::Rect(5, 7, plain.Right + c.growX, plain.Bottom + c.growY))
                 << kind << ": " << c.name;
         }
@@ -213,13 +215,13 @@ TEST(TextPainterMeasure, EmptyMeasurementAddsNothing) {
     Target(b, 8, 8, true, {0, 0, 0, 0});
     for (const char* text : {"", static_cast<const char*>(nullptr)}) {
         TRect plain = vcl::Rect(3, 4, 3, 4);
-        GetPlainTextPainter()->CalcTextRect(b.GetCanvas(), text, plain, 0);
+        GetPlainTextPainter()->CalcTextRect(vcl::GetBitmapCanvas(&b), text, plain, 0);
         ASSERT_EQ(plain.Width(), 0);
         TRect glowing = vcl::Rect(3, 4, 3, 4);
-        OuterGlow(3, 1, 1)->CalcTextRect(b.GetCanvas(), text, glowing, 0);
+        OuterGlow(3, 1, 1)->CalcTextRect(vcl::GetBitmapCanvas(&b), text, glowing, 0);
         EXPECT_EQ(glowing, plain);
         TRect radiating = vcl::Rect(3, 4, 3, 4);
-        Radiate(3, 0, 255)->CalcTextRect(b.GetCanvas(), text, radiating, 0);
+        Radiate(3, 0, 255)->CalcTextRect(vcl::GetBitmapCanvas(&b), text, radiating, 0);
         EXPECT_EQ(radiating, plain);
     }
 }
@@ -237,7 +239,7 @@ TEST(PaintAlphaText, TextColourEverywhereWithCoverageAsAlpha) {
             [&](TBitmap* b) { PaintAlphaText(b, text, rect, 0); },
             [&](TBitmap* b) { GetPlainTextPainter()->PaintText(b, text, rect, 0, true); },
             [&](TBitmap* b) {
-                GetPlainTextPainter()->PaintText(b->GetCanvas(), text, rect, 0, true);
+                GetPlainTextPainter()->PaintText(vcl::GetBitmapCanvas(b), text, rect, 0, true);
             },
         };
         // The coverage is grey anti-aliased whatever the target's font asks for.
@@ -247,7 +249,7 @@ TEST(PaintAlphaText, TextColourEverywhereWithCoverageAsAlpha) {
                                     {0, vcl::fqNonAntialiased}}) {
             TBitmap b;
             Target(b, 74, 28, true, kUntouched);
-            b.GetCanvas()->GetFont()->SetQuality(quality);
+            vcl::GetBitmapCanvas(&b)->GetFont()->SetQuality(quality);
             ways[way](&b);
             for (int y = 0; y < 28; ++y) {
                 for (int x = 0; x < 74; ++x) {
@@ -259,7 +261,7 @@ TEST(PaintAlphaText, TextColourEverywhereWithCoverageAsAlpha) {
                     ASSERT_EQ(At32(b, x, y), expected) << kind << " at " << x << "," << y;
                 }
             }
-            EXPECT_EQ(b.GetCanvas()->GetFont()->GetQuality(), quality) << kind;
+            EXPECT_EQ(vcl::GetBitmapCanvas(&b)->GetFont()->GetQuality(), quality) << kind;
         }
     });
 }
@@ -282,12 +284,14 @@ TEST(TextPainterPaths, FontColourAfterwards) {
             TBitmap b;
             Target(b, 40, 30, true, {0, 0, 0, 0});
             if (onCanvas)
-                painter->PaintText(b.GetCanvas(), "Ag", vcl::Rect(0, 0, 40, 30), 0, alpha);
+                painter->PaintText(vcl::GetBitmapCanvas(&b), "Ag", vcl::Rect(0, 0, 40, 30), 0,
+                                   alpha);
             else
                 painter->PaintText(&b, "Ag", vcl::Rect(0, 0, 40, 30), 0, alpha);
             const bool leftWhite =
                 !onCanvas && alpha && (kind == kPlain || kind == kOuterGlowWithoutRadius);
-            EXPECT_EQ(b.GetCanvas()->GetFont()->GetColor(), leftWhite ? vcl::clWhite : kTextColor)
+            EXPECT_EQ(vcl::GetBitmapCanvas(&b)->GetFont()->GetColor(),
+                      leftWhite ? vcl::clWhite : kTextColor)
                 << names[kind] << (onCanvas ? ", canvas" : ", bitmap")
                 << (alpha ? ", alpha" : ", blend");
         }
@@ -311,10 +315,10 @@ TEST(RadiatePainter, AlphaModeHoldsTheGlowOfTheCoverage) {
         for (bool onCanvas : {false, true}) {
             TBitmap b;
             Target(b, 90, 36, true, kUntouched);
-            b.GetCanvas()->GetFont()->SetQuality(vcl::fqNonAntialiased);
+            vcl::GetBitmapCanvas(&b)->GetFont()->SetQuality(vcl::fqNonAntialiased);
             auto painter = Radiate(kRadius, 0, 192);
             if (onCanvas)
-                painter->PaintText(b.GetCanvas(), text, rect, 0, true);
+                painter->PaintText(vcl::GetBitmapCanvas(&b), text, rect, 0, true);
             else
                 painter->PaintText(&b, text, rect, 0, true);
             for (int y = 0; y < 36; ++y) {
@@ -353,7 +357,7 @@ TEST(RadiatePainter, BlendModeLaysTheGlowOntoTheTarget) {
         Target(b, 70, 28, !onCanvas, {10, 20, 30, 0}); // the bitmap way starts 32-bit
         auto painter = Radiate(kRadius, 128, 200);
         if (onCanvas)
-            painter->PaintText(b.GetCanvas(), "Ag", rect, DT_CENTER, false);
+            painter->PaintText(vcl::GetBitmapCanvas(&b), "Ag", rect, DT_CENTER, false);
         else
             painter->PaintText(&b, "Ag", rect, DT_CENTER, false);
         ExpectSamePixels(b, expected, onCanvas ? "canvas" : "bitmap");
@@ -372,16 +376,16 @@ TEST(OuterGlowPainter, BlendModePlacesTheGlowAndTheText) {
                      : vcl::Rect(5, 4, 85 - kX, 34 - kY);
         TBitmap expected;
         Target(expected, 90, 40, false, {40, 30, 20, 0});
-        expected.GetCanvas()->GetFont()->SetColor(kGlowColor);
+        vcl::GetBitmapCanvas(&expected)->GetFont()->SetColor(kGlowColor);
         Radiate(kRadius, 0, 192)->PaintText(&expected, "Glow", glowRect, 0, false);
-        expected.GetCanvas()->GetFont()->SetColor(kTextColor);
-        DrawPlainText(expected.GetCanvas(), "Glow", textRect, 0);
+        vcl::GetBitmapCanvas(&expected)->GetFont()->SetColor(kTextColor);
+        DrawPlainText(vcl::GetBitmapCanvas(&expected), "Glow", textRect, 0);
 
         TBitmap b;
         Target(b, 90, 40, false, {40, 30, 20, 0});
         auto painter = OuterGlow(kRadius, kX, kY, 0, 192);
         if (onCanvas)
-            painter->PaintText(b.GetCanvas(), "Glow", rect, 0, false);
+            painter->PaintText(vcl::GetBitmapCanvas(&b), "Glow", rect, 0, false);
         else
             painter->PaintText(&b, "Glow", rect, 0, false);
         ExpectSamePixels(b, expected, onCanvas ? "canvas" : "bitmap");
@@ -394,7 +398,8 @@ TEST(OuterGlowPainter, CentredTextLandsAlikeOnCanvasAndBitmap) {
         TBitmap viaCanvas;
         Target(viaCanvas, 100, 36, false, {0, 0, 0, 0});
         OuterGlow(radius, x, y)
-            ->PaintText(viaCanvas.GetCanvas(), "Power", vcl::Rect(0, 0, 100, 36), format, false);
+            ->PaintText(vcl::GetBitmapCanvas(&viaCanvas), "Power", vcl::Rect(0, 0, 100, 36), format,
+                        false);
         TBitmap viaBitmap;
         Target(viaBitmap, 100, 36, false, {0, 0, 0, 0});
         OuterGlow(radius, x, y)
@@ -410,12 +415,12 @@ TEST(OuterGlowPainter, RadiusZeroDrawsThePlainTextOnly) {
     for (bool onCanvas : {false, true}) {
         TBitmap expected;
         Target(expected, 64, 32, true, {10, 20, 30, 255});
-        DrawPlainText(expected.GetCanvas(), "Ag", vcl::Rect(2, 3, 58, 29), format);
+        DrawPlainText(vcl::GetBitmapCanvas(&expected), "Ag", vcl::Rect(2, 3, 58, 29), format);
         TBitmap b;
         Target(b, 64, 32, true, {10, 20, 30, 255});
         auto painter = OuterGlow(0, 2, 1);
         if (onCanvas)
-            painter->PaintText(b.GetCanvas(), "Ag", rect, format, false);
+            painter->PaintText(vcl::GetBitmapCanvas(&b), "Ag", rect, format, false);
         else
             painter->PaintText(&b, "Ag", rect, format, false);
         ExpectSamePixels(b, expected, onCanvas ? "canvas" : "bitmap");
@@ -449,7 +454,7 @@ TEST(OuterGlowPainter, AlphaModeTextPixelsReplaceTheGlow) {
             Target(b, 86, 36, true, kUntouched);
             auto painter = OuterGlow(kRadius, kX, kY, 0, 192);
             if (onCanvas)
-                painter->PaintText(b.GetCanvas(), text, rect, 0, true);
+                painter->PaintText(vcl::GetBitmapCanvas(&b), text, rect, 0, true);
             else
                 painter->PaintText(&b, text, rect, 0, true);
             int textPixels = 0, glowPixels = 0;
@@ -497,7 +502,7 @@ TEST(OuterGlowPainter, OffsetsAndRectanglesReachingOutStayInsideTheTargets) {
             Target(b, 60, 24, true, {0, 0, 0, 0});
             auto painter = OuterGlow(2, c.x, c.y);
             if (onCanvas)
-                painter->PaintText(b.GetCanvas(), "Glow Ag", c.rect, 0, alpha);
+                painter->PaintText(vcl::GetBitmapCanvas(&b), "Glow Ag", c.rect, 0, alpha);
             else
                 painter->PaintText(&b, "Glow Ag", c.rect, 0, alpha);
             if (!alpha)
@@ -521,7 +526,8 @@ TEST(OuterGlowPainter, OffsetsAndRectanglesReachingOutStayInsideTheTargets) {
 TEST(TextPainters, NullTextDrawsNothing) {
     const std::function<void(TBitmap*, bool)> ways[] = {
         [](TBitmap* b, bool alpha) {
-            GetPlainTextPainter()->PaintText(b->GetCanvas(), static_cast<const char*>(nullptr),
+            GetPlainTextPainter()->PaintText(vcl::GetBitmapCanvas(b),
+                                             static_cast<const char*>(nullptr),
                                              vcl::Rect(0, 0, 30, 20), 0, alpha);
         },
         [](TBitmap* b, bool alpha) {
@@ -529,7 +535,8 @@ TEST(TextPainters, NullTextDrawsNothing) {
                                           vcl::Rect(0, 0, 30, 20), 0, alpha);
         },
         [](TBitmap* b, bool alpha) {
-            OuterGlow(3, 1, 1)->PaintText(b->GetCanvas(), static_cast<const char*>(nullptr),
+            OuterGlow(3, 1, 1)->PaintText(vcl::GetBitmapCanvas(b),
+                                          static_cast<const char*>(nullptr),
                                           vcl::Rect(0, 0, 30, 20), 0, alpha);
         },
         [](TBitmap* b, bool alpha) {
@@ -562,25 +569,25 @@ TEST(TextPainters, SharedPlainPainterOutlivesRelease) {
     TBitmap b;
     Target(b, 40, 20, true, {0, 0, 0, 0});
     TRect rect = vcl::Rect(0, 0, 0, 0);
-    EXPECT_GT(GetPlainTextPainter()->CalcTextRect(b.GetCanvas(), L"Ag", rect, 0), 0);
+    EXPECT_GT(GetPlainTextPainter()->CalcTextRect(vcl::GetBitmapCanvas(&b), L"Ag", rect, 0), 0);
 }
 
 TEST(TextPainters, TemporariesLeaveNoHandlesBehind) {
     TBitmap b;
     Target(b, 60, 30, true, {0, 0, 0, 0});
-    b.GetCanvas()->GetHandle();
+    vcl::GetBitmapCanvas(&b)->GetHandle();
     const int dcs = vcl::LiveHandleCount(vcl::HandleKind::DeviceContext);
     const int objects = vcl::LiveHandleCount(vcl::HandleKind::GdiObject);
     for (bool alpha : {false, true}) {
         for (int radius : {0, 3}) {
             OuterGlow(radius, 1, 1)
-                ->PaintText(b.GetCanvas(), "Ag", vcl::Rect(0, 0, 60, 30), 0, alpha);
+                ->PaintText(vcl::GetBitmapCanvas(&b), "Ag", vcl::Rect(0, 0, 60, 30), 0, alpha);
             Filled32(b, 60, 30, {0, 0, 0, 0});
             OuterGlow(radius, 1, 1)->PaintText(&b, L"Ag", vcl::Rect(0, 0, 60, 30), 0, alpha);
             Filled32(b, 60, 30, {0, 0, 0, 0});
         }
     }
-    b.GetCanvas()->GetHandle();
+    vcl::GetBitmapCanvas(&b)->GetHandle();
     EXPECT_EQ(vcl::LiveHandleCount(vcl::HandleKind::DeviceContext), dcs);
     EXPECT_EQ(vcl::LiveHandleCount(vcl::HandleKind::GdiObject), objects);
 }

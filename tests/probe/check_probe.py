@@ -16,9 +16,9 @@ import re
 import shutil
 import subprocess
 import sys
-import tempfile
-import traceback
-from xml.sax.saxutils import quoteattr
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from casereport import run_cases, scratch_cases  # noqa: E402
 
 SIXTEEN_PHASES = """enabled: yes
 phases: 16
@@ -255,27 +255,6 @@ def case_library_of_the_wrong_kind_is_named(probe, scratch):
         "device: not opened\n")
 
 
-def write_report(results):
-    target = os.environ.get("GTEST_OUTPUT", "")
-    if not target.startswith("xml:"):
-        return
-    path = target[4:]
-    if re.match(r"^[A-Za-z]:/", path):
-        path = path[2:]
-    failures = sum(1 for _, message in results if message)
-    with open(path, "w", encoding="utf-8") as f:
-        f.write('<?xml version="1.0" encoding="UTF-8"?>\n')
-        f.write(f'<testsuites tests="{len(results)}" failures="{failures}">\n')
-        f.write(f'<testsuite name="ProbeTest" tests="{len(results)}" failures="{failures}">\n')
-        for name, message in results:
-            f.write(f'<testcase name="{name}" classname="ProbeTest"')
-            if message:
-                f.write(f'>\n<failure message={quoteattr(message)}/>\n</testcase>\n')
-            else:
-                f.write('/>\n')
-        f.write('</testsuite>\n</testsuites>\n')
-
-
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--probe", required=True)
@@ -293,22 +272,7 @@ def main():
                   case_library_in_the_system_folder]
     if args.wine:
         cases += [case_library_of_the_wrong_kind_is_named]
-    results = []
-    for case in cases:
-        name = case.__name__[len("case_"):]
-        scratch = tempfile.mkdtemp(prefix="kvelta-probe-")
-        try:
-            case(probe, scratch)
-            results.append((name, ""))
-            print(f"ok   {name}")
-        except Exception as error:  # every failure is reported, the next case still runs
-            message = str(error) if isinstance(error, AssertionError) else traceback.format_exc()
-            results.append((name, message))
-            print(f"FAIL {name}\n{message}")
-        finally:
-            shutil.rmtree(scratch, ignore_errors=True)
-    write_report(results)
-    return 1 if any(message for _, message in results) else 0
+    return run_cases(scratch_cases(cases, probe, "kvelta-probe-"), "ProbeTest")
 
 
 if __name__ == "__main__":

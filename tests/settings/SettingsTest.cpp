@@ -91,7 +91,7 @@ protected:
         ASSERT_FALSE(KeyExists(kParentPath));
     }
 
-    Settings& settings = Settings::GetInstance();
+    Settings settings;
 
 private:
     bool m_allowed = false;

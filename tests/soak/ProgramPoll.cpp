@@ -3,6 +3,7 @@
 #include "app/LayoutGeometry.h"
 #include "app/PollingCycle.h"
 #include "gui/widget/LayoutSize.h"
+#include "support/ProgramPictures.h"
 #include "vcl/win/Application.h"
 
 #include <windows.h>
@@ -51,8 +52,10 @@ ProgramPoll::ProgramPoll() : m_folder(MakeFolder()) {
     m_form->SetBorderStyle(vcl::bsNone);
     m_form->SetColor((vcl::RGB)(24, 32, 40));
     m_form->SetBounds(0, 0, geometry.backgroundWidth, kBackgroundHeight);
+    const std::shared_ptr<const BarPicture> picture =
+        LoadBarPicture(testsupport::ProgramPictures(), perGroup);
     for (int slot = 0; slot < phases; ++slot) {
-        auto bar = std::make_unique<KelvixBar>(m_form.get(), slot + 1, perGroup);
+        auto bar = std::make_unique<KelvixBar>(m_form.get(), slot + 1, picture);
         bar->SetLeft(GetBarLeft(slot, phases, geometry.barRowRight));
         bar->SetTop(kBarTop);
         m_bars.push_back(std::move(bar));

@@ -19,8 +19,8 @@ namespace {
 void Fill24(TBitmap& b, int width, int height, TColor color) {
     b.SetPixelFormat(pf24bit);
     b.SetSize(width, height);
-    b.GetCanvas()->GetBrush()->SetColor(color);
-    b.GetCanvas()->FillRect(Rect(0, 0, width, height));
+    vcl::GetBitmapCanvas(&b)->GetBrush()->SetColor(color);
+    vcl::GetBitmapCanvas(&b)->FillRect(Rect(0, 0, width, height));
 }
 
 const unsigned char* Pixel32(TBitmap& b, int x, int y) {
@@ -40,8 +40,8 @@ TEST(Canvas, FillRectWritesExactlyItsRectangleIntoTheScanLines) {
         TBitmap b;
         b.SetPixelFormat(c.format);
         b.SetSize(4, 3);
-        b.GetCanvas()->GetBrush()->SetColor(RGB(10, 20, 30));
-        b.GetCanvas()->FillRect(c.rect);
+        vcl::GetBitmapCanvas(&b)->GetBrush()->SetColor(RGB(10, 20, 30));
+        vcl::GetBitmapCanvas(&b)->FillRect(c.rect);
         for (int y = 0; y < 3; ++y) {
             for (int x = 0; x < 4; ++x) {
                 const bool inside =
@@ -57,30 +57,30 @@ TEST(Canvas, FillRectWritesExactlyItsRectangleIntoTheScanLines) {
 TEST(Canvas, ClearBrushFillsNothing) {
     TBitmap b;
     Fill24(b, 2, 2, RGB(1, 2, 3));
-    b.GetCanvas()->GetBrush()->SetStyle(bsClear);
-    b.GetCanvas()->FillRect(Rect(0, 0, 2, 2));
+    vcl::GetBitmapCanvas(&b)->GetBrush()->SetStyle(bsClear);
+    vcl::GetBitmapCanvas(&b)->FillRect(Rect(0, 0, 2, 2));
     EXPECT_EQ(At(b, 1, 1), (Rgb{1, 2, 3}));
     // Choosing a colour makes the brush solid again.
-    b.GetCanvas()->GetBrush()->SetColor(RGB(9, 9, 9));
-    b.GetCanvas()->FillRect(Rect(0, 0, 1, 1));
+    vcl::GetBitmapCanvas(&b)->GetBrush()->SetColor(RGB(9, 9, 9));
+    vcl::GetBitmapCanvas(&b)->FillRect(Rect(0, 0, 1, 1));
     EXPECT_EQ(At(b, 0, 0), (Rgb{9, 9, 9}));
 }
 
 TEST(Canvas, DrawCopiesUnscaledAndStretchDrawScales) {
     TBitmap source;
     Fill24(source, 2, 2, RGB(200, 0, 0));
-    source.GetCanvas()->GetBrush()->SetColor(RGB(0, 0, 200));
-    source.GetCanvas()->FillRect(Rect(1, 0, 2, 2)); // right column blue
+    vcl::GetBitmapCanvas(&source)->GetBrush()->SetColor(RGB(0, 0, 200));
+    vcl::GetBitmapCanvas(&source)->FillRect(Rect(1, 0, 2, 2)); // right column blue
 
     TBitmap target;
     Fill24(target, 6, 4, RGB(0, 100, 0));
-    target.GetCanvas()->Draw(1, 1, &source);
+    vcl::GetBitmapCanvas(&target)->Draw(1, 1, &source);
     EXPECT_EQ(At(target, 0, 0), (Rgb{0, 100, 0}));
     EXPECT_EQ(At(target, 1, 1), (Rgb{200, 0, 0}));
     EXPECT_EQ(At(target, 2, 2), (Rgb{0, 0, 200}));
     EXPECT_EQ(At(target, 3, 1), (Rgb{0, 100, 0}));
 
-    target.GetCanvas()->StretchDraw(Rect(0, 0, 6, 4), &source);
+    vcl::GetBitmapCanvas(&target)->StretchDraw(Rect(0, 0, 6, 4), &source);
     EXPECT_EQ(At(target, 0, 0), (Rgb{200, 0, 0}));
     EXPECT_EQ(At(target, 2, 3), (Rgb{200, 0, 0}));
     EXPECT_EQ(At(target, 3, 0), (Rgb{0, 0, 200}));
@@ -90,13 +90,13 @@ TEST(Canvas, DrawCopiesUnscaledAndStretchDrawScales) {
 TEST(Canvas, DrawLeavesOutTheTransparentColourOfATransparentBitmap) {
     TBitmap source;
     Fill24(source, 2, 1, RGB(255, 0, 255));
-    source.GetCanvas()->GetBrush()->SetColor(RGB(1, 2, 3));
-    source.GetCanvas()->FillRect(Rect(1, 0, 2, 1));
+    vcl::GetBitmapCanvas(&source)->GetBrush()->SetColor(RGB(1, 2, 3));
+    vcl::GetBitmapCanvas(&source)->FillRect(Rect(1, 0, 2, 1));
     source.SetTransparent(true); // automatic: the bottom-left colour, (255, 0, 255)
 
     TBitmap target;
     Fill24(target, 2, 1, RGB(50, 60, 70));
-    target.GetCanvas()->Draw(0, 0, &source);
+    vcl::GetBitmapCanvas(&target)->Draw(0, 0, &source);
     EXPECT_EQ(At(target, 0, 0), (Rgb{50, 60, 70}));
     EXPECT_EQ(At(target, 1, 0), (Rgb{1, 2, 3}));
 }
@@ -114,8 +114,9 @@ TEST(Canvas, CopyRectHonoursTheCopyMode) {
                                            {cmSrcAnd, {0xF0 & 0x11, 0x0F & 0x22, 0x55 & 0x33}}}) {
         TBitmap target;
         Fill24(target, 2, 2, RGB(0x11, 0x22, 0x33));
-        target.GetCanvas()->SetCopyMode(c.mode);
-        target.GetCanvas()->CopyRect(Rect(0, 0, 1, 1), source.GetCanvas(), Rect(0, 0, 1, 1));
+        vcl::GetBitmapCanvas(&target)->SetCopyMode(c.mode);
+        vcl::GetBitmapCanvas(&target)->CopyRect(Rect(0, 0, 1, 1), vcl::GetBitmapCanvas(&source),
+                                                Rect(0, 0, 1, 1));
         EXPECT_EQ(At(target, 0, 0), c.expected) << std::hex << c.mode;
         EXPECT_EQ(At(target, 1, 1), (Rgb{0x11, 0x22, 0x33}));
     }
@@ -124,7 +125,7 @@ TEST(Canvas, CopyRectHonoursTheCopyMode) {
 TEST(Canvas, HandleCarriesTheFontTheTextColourAndTheBrush) {
     TBitmap b;
     Fill24(b, 4, 4, clBlack);
-    TCanvas* canvas = b.GetCanvas();
+    TCanvas* canvas = vcl::GetBitmapCanvas(&b);
     canvas->GetFont()->SetName("Tahoma");
     canvas->GetFont()->SetColor(RGB(1, 2, 3));
     canvas->GetBrush()->SetColor(RGB(4, 5, 6));
@@ -147,7 +148,7 @@ TEST(Canvas, HandleCarriesTheFontTheTextColourAndTheBrush) {
 TEST(Canvas, FontHeightAndStyleChangeTheMeasuredText) {
     TBitmap b;
     Fill24(b, 8, 8, clBlack);
-    TCanvas* canvas = b.GetCanvas();
+    TCanvas* canvas = vcl::GetBitmapCanvas(&b);
     canvas->GetFont()->SetName("Tahoma");
     canvas->GetFont()->SetHeight(-11);
     const TSize regular = canvas->TextExtent("Average Temperature");
@@ -163,7 +164,7 @@ TEST(Canvas, FontHeightAndStyleChangeTheMeasuredText) {
 TEST(Canvas, TextIsDrawnInTheFontColourIntoTheBitmap) {
     TBitmap b;
     Fill24(b, 40, 20, clBlack);
-    TCanvas* canvas = b.GetCanvas();
+    TCanvas* canvas = vcl::GetBitmapCanvas(&b);
     canvas->GetFont()->SetName("Tahoma");
     canvas->GetFont()->SetHeight(-16);
     canvas->GetFont()->SetQuality(fqNonAntialiased);
@@ -189,8 +190,8 @@ TEST(Canvas, ResizingABitmapWithALiveCanvasDrawsIntoTheNewMemory) {
     TBitmap b;
     Fill24(b, 2, 2, RGB(1, 1, 1));
     b.SetSize(5, 5); // the old memory is deselected before it goes
-    b.GetCanvas()->GetBrush()->SetColor(RGB(7, 8, 9));
-    b.GetCanvas()->FillRect(Rect(3, 3, 5, 5));
+    vcl::GetBitmapCanvas(&b)->GetBrush()->SetColor(RGB(7, 8, 9));
+    vcl::GetBitmapCanvas(&b)->FillRect(Rect(3, 3, 5, 5));
     EXPECT_EQ(At(b, 0, 0), (Rgb{1, 1, 1}));
     EXPECT_EQ(At(b, 4, 4), (Rgb{7, 8, 9}));
     EXPECT_EQ(At(b, 2, 4), (Rgb{0, 0, 0}));
@@ -198,8 +199,8 @@ TEST(Canvas, ResizingABitmapWithALiveCanvasDrawsIntoTheNewMemory) {
     TBitmap other;
     Fill24(other, 1, 1, RGB(30, 40, 50));
     b.Assign(&other);
-    b.GetCanvas()->GetBrush()->SetColor(RGB(60, 70, 80));
-    b.GetCanvas()->FillRect(Rect(0, 0, 1, 1));
+    vcl::GetBitmapCanvas(&b)->GetBrush()->SetColor(RGB(60, 70, 80));
+    vcl::GetBitmapCanvas(&b)->FillRect(Rect(0, 0, 1, 1));
     EXPECT_EQ(At(b, 0, 0), (Rgb{60, 70, 80}));
     EXPECT_EQ(At(other, 0, 0), (Rgb{30, 40, 50}));
 }
@@ -210,8 +211,8 @@ TEST(Canvas, ThirtyTwoBitBitmapsKeepTheirAlphaOutsideTheDrawing) {
     b.SetSize(2, 1);
     b.ScanLine(0)[3] = 200;
     b.ScanLine(0)[7] = 100;
-    b.GetCanvas()->GetBrush()->SetColor(RGB(1, 2, 3));
-    b.GetCanvas()->FillRect(Rect(1, 0, 2, 1));
+    vcl::GetBitmapCanvas(&b)->GetBrush()->SetColor(RGB(1, 2, 3));
+    vcl::GetBitmapCanvas(&b)->FillRect(Rect(1, 0, 2, 1));
     EXPECT_EQ(Pixel32(b, 0, 0)[3], 200);
     EXPECT_EQ(Pixel32(b, 1, 0)[0], 3);
     EXPECT_EQ(Pixel32(b, 1, 0)[2], 1);
@@ -241,12 +242,12 @@ TEST(Canvas, DrawingOnBitmapsLeavesNoGdiObjectsBehind) {
         Fill24(source, 8, 8, RGB(i, 0, 0));
         TBitmap target;
         Fill24(target, 16, 16, clBlack);
-        target.GetCanvas()->GetFont()->SetHeight(-10 - i % 5);
-        target.GetCanvas()->GetFont()->SetColor(RGB(0, i, 0));
-        target.GetCanvas()->TextOut(0, 0, "x");
-        target.GetCanvas()->StretchDraw(Rect(0, 0, 16, 16), &source);
+        vcl::GetBitmapCanvas(&target)->GetFont()->SetHeight(-10 - i % 5);
+        vcl::GetBitmapCanvas(&target)->GetFont()->SetColor(RGB(0, i, 0));
+        vcl::GetBitmapCanvas(&target)->TextOut(0, 0, "x");
+        vcl::GetBitmapCanvas(&target)->StretchDraw(Rect(0, 0, 16, 16), &source);
         target.SetSize(20, 20);
-        target.GetCanvas()->Draw(1, 1, &source);
+        vcl::GetBitmapCanvas(&target)->Draw(1, 1, &source);
     }
     const wintest::HandleSnapshot after = wintest::HandleSnapshot::Take();
     EXPECT_EQ(after.gdiObjects, before.gdiObjects);
@@ -261,12 +262,13 @@ TEST(Canvas, APlainCanvasDrawsOnlyOnALentDC) {
     TBitmap b;
     Fill24(b, 2, 2, clBlack);
     {
-        CanvasHandleScope scope(&canvas, b.GetCanvas()->GetHandle());
+        CanvasHandleScope scope(&canvas, vcl::GetBitmapCanvas(&b)->GetHandle());
         canvas.GetBrush()->SetColor(RGB(5, 6, 7));
         canvas.FillRect(Rect(0, 0, 1, 1));
     }
     EXPECT_FALSE(canvas.HandleAllocated());
     EXPECT_EQ(At(b, 0, 0), (Rgb{5, 6, 7}));
     // The lender's DC has its own font and brush back.
-    EXPECT_EQ(GetBkColor(b.GetCanvas()->GetHandle()), static_cast<COLORREF>(RGB(0, 0, 0)));
+    EXPECT_EQ(GetBkColor(vcl::GetBitmapCanvas(&b)->GetHandle()),
+              static_cast<COLORREF>(RGB(0, 0, 0)));
 }

@@ -2,6 +2,7 @@
 
 #include "vcl/core/Exceptions.h"
 #include "vcl/win/Application.h"
+#include "vcl/win/BitmapResource.h"
 #include "vcl/win/Icon.h"
 
 #include <gtest/gtest.h>
@@ -84,7 +85,8 @@ std::unique_ptr<TBitmap> Picture(HICON icon) {
     auto b = std::make_unique<TBitmap>();
     b->SetPixelFormat(pf24bit);
     b->SetSize(32, 32);
-    DrawIconEx(b->GetCanvas()->GetHandle(), 0, 0, icon, 32, 32, 0, nullptr, DI_NORMAL);
+    DrawIconEx(vcl::GetBitmapCanvas(b.get())->GetHandle(), 0, 0, icon, 32, 32, 0, nullptr,
+               DI_NORMAL);
     return b;
 }
 
@@ -110,7 +112,7 @@ TEST(Icon, TheApplicationIconIsTheExecutablesFirstIcon) {
 
 TEST(BitmapResource, APictureFromTheExecutableKeepsItsSizeFormatAndKey) {
     TBitmap b;
-    b.LoadFromResourceName(GetModuleHandleA(nullptr), "BG_WARNING");
+    vcl::LoadBitmapResource(&b, GetModuleHandleA(nullptr), "BG_WARNING");
     EXPECT_EQ(b.GetWidth(), 414);
     EXPECT_EQ(b.GetHeight(), 192);
     EXPECT_EQ(b.GetPixelFormat(), pf24bit);
@@ -118,14 +120,14 @@ TEST(BitmapResource, APictureFromTheExecutableKeepsItsSizeFormatAndKey) {
     EXPECT_EQ(b.GetTransparentColor(), RGB(255, 0, 255) | kAutoTransparentFlag);
     EXPECT_EQ(wintest::At(b, 0, 191), (wintest::Rgb{255, 0, 255}));
     // And the canvas sees the same memory.
-    EXPECT_EQ(b.GetCanvas()->GetPixel(0, 191), RGB(255, 0, 255));
+    EXPECT_EQ(vcl::GetBitmapCanvas(&b)->GetPixel(0, 191), RGB(255, 0, 255));
 }
 
 TEST(BitmapResource, AMissingPictureRaisesAndLeavesTheBitmapAlone) {
     TBitmap b;
     b.SetSize(3, 3);
     try {
-        b.LoadFromResourceName(GetModuleHandleA(nullptr), "NO_SUCH_PICTURE");
+        vcl::LoadBitmapResource(&b, GetModuleHandleA(nullptr), "NO_SUCH_PICTURE");
         FAIL() << "no error";
     } catch (const EResNotFound& e) {
         EXPECT_EQ(e.Message(), "Resource NO_SUCH_PICTURE not found");

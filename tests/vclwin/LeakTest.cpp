@@ -35,8 +35,8 @@ void BuildShowAndDestroy(int round) {
     TBitmap* picture = background->GetPicture()->GetBitmap();
     picture->SetPixelFormat(pf24bit);
     picture->SetSize(200, 150);
-    picture->GetCanvas()->GetBrush()->SetColor(RGB(round % 256, 40, 40));
-    picture->GetCanvas()->FillRect(Rect(0, 0, 200, 150));
+    vcl::GetBitmapCanvas(picture)->GetBrush()->SetColor(RGB(round % 256, 40, 40));
+    vcl::GetBitmapCanvas(picture)->FillRect(Rect(0, 0, 200, 150));
     background->SetAutoSize(true);
     background->SetParent(form.get());
 

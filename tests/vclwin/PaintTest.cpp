@@ -46,8 +46,8 @@ struct Scene {
         TBitmap* picture = image->GetPicture()->GetBitmap();
         picture->SetPixelFormat(pf24bit);
         picture->SetSize(20, 20);
-        picture->GetCanvas()->GetBrush()->SetColor(kYellow);
-        picture->GetCanvas()->FillRect(Rect(0, 0, 20, 20));
+        vcl::GetBitmapCanvas(picture)->GetBrush()->SetColor(kYellow);
+        vcl::GetBitmapCanvas(picture)->FillRect(Rect(0, 0, 20, 20));
         image->SetAutoSize(true);
         image->SetBounds(120, 10, 0, 0);
         image->SetParent(form.get());
@@ -126,10 +126,10 @@ TEST(Paint, ATransparentPictureLetsTheParentShowThrough) {
     TBitmap* picture = image->GetPicture()->GetBitmap();
     picture->SetPixelFormat(pf24bit);
     picture->SetSize(10, 10);
-    picture->GetCanvas()->GetBrush()->SetColor(RGB(255, 0, 255));
-    picture->GetCanvas()->FillRect(Rect(0, 0, 10, 10));
-    picture->GetCanvas()->GetBrush()->SetColor(kBlue);
-    picture->GetCanvas()->FillRect(Rect(0, 0, 5, 5));
+    vcl::GetBitmapCanvas(picture)->GetBrush()->SetColor(RGB(255, 0, 255));
+    vcl::GetBitmapCanvas(picture)->FillRect(Rect(0, 0, 10, 10));
+    vcl::GetBitmapCanvas(picture)->GetBrush()->SetColor(kBlue);
+    vcl::GetBitmapCanvas(picture)->FillRect(Rect(0, 0, 5, 5));
     picture->SetTransparent(true); // the bottom-left colour, magenta, is left out
     image->SetBounds(10, 10, 10, 10);
     image->SetParent(form.get());
@@ -161,8 +161,8 @@ TEST(Paint, AnImageLargerThanItsPictureShowsItsParentsPaintingAroundIt) {
     TBitmap* picture = image->GetPicture()->GetBitmap();
     picture->SetPixelFormat(pf24bit);
     picture->SetSize(20, 20);
-    picture->GetCanvas()->GetBrush()->SetColor(kBlue);
-    picture->GetCanvas()->FillRect(Rect(0, 0, 20, 20));
+    vcl::GetBitmapCanvas(picture)->GetBrush()->SetColor(kBlue);
+    vcl::GetBitmapCanvas(picture)->FillRect(Rect(0, 0, 20, 20));
     image->SetBounds(10, 10, 20, 20);
     image->SetParent(form.get());
     EXPECT_TRUE(image->GetControlStyle().Contains(csOpaque));
@@ -191,8 +191,8 @@ TEST(Paint, StretchedAndCentredPictures) {
     TBitmap* picture = image->GetPicture()->GetBitmap();
     picture->SetPixelFormat(pf24bit);
     picture->SetSize(2, 2);
-    picture->GetCanvas()->GetBrush()->SetColor(kYellow);
-    picture->GetCanvas()->FillRect(Rect(0, 0, 2, 2));
+    vcl::GetBitmapCanvas(picture)->GetBrush()->SetColor(kYellow);
+    vcl::GetBitmapCanvas(picture)->FillRect(Rect(0, 0, 2, 2));
     image->SetBounds(10, 10, 40, 40);
     image->SetParent(form.get());
 

@@ -45,7 +45,7 @@ inline std::unique_ptr<vcl::TBitmap> Render(vcl::TWinControl* control) {
     auto bitmap = std::make_unique<vcl::TBitmap>();
     bitmap->SetPixelFormat(vcl::pf24bit);
     bitmap->SetSize(control->GetClientWidth(), control->GetClientHeight());
-    control->PaintTo(bitmap->GetCanvas()->GetHandle(), 0, 0);
+    control->PaintTo(vcl::GetBitmapCanvas(bitmap.get())->GetHandle(), 0, 0);
     return bitmap;
 }
 
@@ -55,7 +55,7 @@ inline std::unique_ptr<vcl::TBitmap> CaptureScreen(int x, int y, int width, int 
     bitmap->SetPixelFormat(vcl::pf24bit);
     bitmap->SetSize(width, height);
     vcl::WindowDC screen(nullptr);
-    BitBlt(bitmap->GetCanvas()->GetHandle(), 0, 0, width, height, screen.Get(), x, y,
+    BitBlt(vcl::GetBitmapCanvas(bitmap.get())->GetHandle(), 0, 0, width, height, screen.Get(), x, y,
            SRCCOPY | CAPTUREBLT);
     return bitmap;
 }

@@ -238,8 +238,8 @@ TEST(PerPixelLayeredWindowMaker, APictureItsCanvasDrewOnIsHandedOverAllTheSame) 
     vcl::TBitmap* picture = scene.Picture();
     AlphaPicture(picture, 20, 10, 0, 0, 0, 255);
     // Drawing leaves the bitmap selected into its canvas's DC, where no other DC can take it.
-    picture->GetCanvas()->GetBrush()->SetColor(RGB(0, 0, 255));
-    picture->GetCanvas()->FillRect(vcl::Rect(0, 0, 5, 5));
+    vcl::GetBitmapCanvas(picture)->GetBrush()->SetColor(RGB(0, 0, 255));
+    vcl::GetBitmapCanvas(picture)->FillRect(vcl::Rect(0, 0, 5, 5));
     gs::TPerPixelLayeredWindowMaker maker;
     maker.SetPerPixelAlpha(true);
     maker.Apply(scene.Window(), picture);
@@ -247,7 +247,7 @@ TEST(PerPixelLayeredWindowMaker, APictureItsCanvasDrewOnIsHandedOverAllTheSame) 
     EXPECT_EQ(recorder.updates[0].sourceBitmap, picture->GetNativeHandle());
     EXPECT_EQ(recorder.updates[0].size.cx, 20);
     // The canvas takes the bitmap again for its next drawing, and its first drawing is in.
-    picture->GetCanvas()->FillRect(vcl::Rect(5, 5, 6, 6));
+    vcl::GetBitmapCanvas(picture)->FillRect(vcl::Rect(5, 5, 6, 6));
     EXPECT_EQ(picture->ScanLine(0)[0], 255);
     EXPECT_EQ(picture->ScanLine(5)[4 * 5], 255);
 }

@@ -11,6 +11,8 @@
 
 #include "app/PngReader.h"
 #include "gui/widget/ShadowForm.h"
+#include "vcl/win/BitmapResource.h"
+#include "support/ProgramPictures.h"
 #include "vclwin/TestControls.h"
 
 #include <gtest/gtest.h>
@@ -323,10 +325,10 @@ TEST(Screen, TheLargeWindowWithItsShadowOverALightDesktop) {
     // colour-keyed form maker, and its shadow from the resource folder through the PNG
     // loader, in the same layout size.
     ShapedScene window(left, top);
-    window.Picture()->LoadFromResourceName(GetModuleHandleA(nullptr), "BG_LARGE");
+    vcl::LoadBitmapResource(window.Picture(), GetModuleHandleA(nullptr), "BG_LARGE");
     gs::TLayeredFormMaker maker;
     maker.Attach(window.image);
-    const gs::PictureSource pictures{GetResourceDir(), &LoadPngFile};
+    const gs::PictureSource pictures = testsupport::ProgramPictures();
     gs::TShadowForm shadow(nullptr, window.form.get(), gs::LayoutSize::Large, pictures);
     const vcl::TBitmap& background = *window.Picture();
     const auto pictureAt = [&](int x, int y) {

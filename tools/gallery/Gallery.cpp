@@ -5,6 +5,7 @@
 
 #include "vcl/core/Exceptions.h"
 #include "vcl/win/Application.h"
+#include "vcl/win/BitmapResource.h"
 #include "vcl/win/CustomControl.h"
 #include "vcl/win/Form.h"
 #include "vcl/win/Image.h"
@@ -81,8 +82,8 @@ public:
 
         m_background = new TImage(this);
         m_background->SetName("Background");
-        m_background->GetPicture()->GetBitmap()->LoadFromResourceName(GetModuleHandleA(nullptr),
-                                                                      "BG_LARGE");
+        vcl::LoadBitmapResource(m_background->GetPicture()->GetBitmap(), GetModuleHandleA(nullptr),
+                                "BG_LARGE");
         m_background->SetAutoSize(true);
         m_background->SetParent(this);
         m_background->SetOnMouseDown(TMouseEvent(this, &TGalleryForm::BackgroundMouseDown));
@@ -153,7 +154,7 @@ private:
         TBitmap* b = m_bars->GetPicture()->GetBitmap();
         b->SetPixelFormat(pf24bit);
         b->SetSize(8 * 60, 184);
-        TCanvas* canvas = b->GetCanvas();
+        TCanvas* canvas = vcl::GetBitmapCanvas(b);
         canvas->GetBrush()->SetColor(RGB(255, 0, 255));
         canvas->FillRect(Rect(0, 0, b->GetWidth(), b->GetHeight()));
         static const TColor kLevels[] = {RGB(20, 60, 200), RGB(30, 160, 230), RGB(40, 255, 213),

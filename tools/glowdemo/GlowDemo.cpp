@@ -105,7 +105,7 @@ void MakeFace(TBitmap& b, const char* caption) {
                 Put(b, x, y, Mix(52, 26, t), Mix(62, 32, t), Mix(72, 38, t), 0);
         }
     }
-    vcl::TFont* font = b.GetCanvas()->GetFont();
+    vcl::TFont* font = vcl::GetBitmapCanvas(&b)->GetFont();
     font->SetName("Arial");
     font->SetHeight(-12);
     font->SetStyle(vcl::TFontStyles{vcl::fsBold});

@@ -104,7 +104,7 @@ int DrawPlainTextOf(TCanvas* canvas, const Char* text, const TRect& rect, UINT f
 
 template <typename Char>
 void PaintAlphaTextOf(TBitmap* bitmap, const Char* text, const TRect& rect, UINT format) {
-    TCanvas* canvas = bitmap->GetCanvas();
+    TCanvas* canvas = vcl::GetBitmapCanvas(bitmap);
     TFont* font = canvas->GetFont();
     const TColor color = font->GetColor();
     canvas->GetBrush()->SetColor(clBlack);
@@ -144,7 +144,7 @@ void PaintPlainOnBitmap(TBitmap* bitmap, const Char* text, const TRect& rect, UI
     if (alpha)
         PaintAlphaTextOf(bitmap, text, rect, format);
     else
-        DrawPlainTextOf(bitmap->GetCanvas(), text, rect, format);
+        DrawPlainTextOf(vcl::GetBitmapCanvas(bitmap), text, rect, format);
 }
 
 template <typename Char>
@@ -207,7 +207,8 @@ void TRadiateTextPainter::PaintOnCanvas(TCanvas* canvas, const Char* text, const
     const int width = rect.Width();
     const int height = rect.Height();
     auto mask = NewMaskBitmap(canvas, rect);
-    DrawPlainTextOf(mask->GetCanvas(), text, vcl::Rect(r, r, width - r, height - r), format);
+    DrawPlainTextOf(vcl::GetBitmapCanvas(mask.get()), text, vcl::Rect(r, r, width - r, height - r),
+                    format);
     PaintGlow(this, mask.get(), vcl::Rect(0, 0, width, height), canvas->GetFont()->GetColor());
     if (alpha)
         CopyBitmapToCanvas(canvas, rect, mask.get(), vcl::Point(0, 0));
@@ -221,7 +222,7 @@ void TRadiateTextPainter::PaintOnBitmap(TBitmap* bitmap, const Char* text, const
     if (rect.IsEmpty())
         return;
     const int r = static_cast<int>(m_radius);
-    TCanvas* canvas = bitmap->GetCanvas();
+    TCanvas* canvas = vcl::GetBitmapCanvas(bitmap);
     if (alpha) {
         // Straight into the target: the mask in the rectangle, then its glow over it.
         canvas->GetBrush()->SetColor(clBlack);
@@ -241,7 +242,8 @@ void TRadiateTextPainter::PaintOnBitmap(TBitmap* bitmap, const Char* text, const
     const int width = rect.Width();
     const int height = rect.Height();
     auto mask = NewMaskBitmap(canvas, rect);
-    DrawPlainTextOf(mask->GetCanvas(), text, vcl::Rect(r, r, width - r, height - r), format);
+    DrawPlainTextOf(vcl::GetBitmapCanvas(mask.get()), text, vcl::Rect(r, r, width - r, height - r),
+                    format);
     PaintGlow(this, mask.get(), vcl::Rect(0, 0, width, height), canvas->GetFont()->GetColor());
     // Blending makes the target a 24-bit bitmap.
     BlendLayerClipped(bitmap, rect, mask.get(), vcl::Point(0, 0), 255);
@@ -327,15 +329,15 @@ void TOuterGlowTextPainter::PaintOnCanvas(TCanvas* canvas, const Char* text, con
     // The glow and the text each become a W x H layer; every text pixel with any coverage
     // then replaces the glow pixel under it.
     auto glow = NewClearBitmap(width, height);
-    TFont* glowFont = glow->GetCanvas()->GetFont();
+    TFont* glowFont = vcl::GetBitmapCanvas(glow.get())->GetFont();
     glowFont->Assign(canvas->GetFont());
     glowFont->SetColor(m_glowColor);
-    TRadiateTextPainter::PaintText(glow->GetCanvas(), text, vcl::Rect(x, y, width, height), format,
-                                   true);
+    TRadiateTextPainter::PaintText(vcl::GetBitmapCanvas(glow.get()), text,
+                                   vcl::Rect(x, y, width, height), format, true);
     auto plain = NewClearBitmap(width, height);
-    plain->GetCanvas()->GetFont()->Assign(canvas->GetFont());
-    TTextPainter::PaintText(plain->GetCanvas(), text, vcl::Rect(0, 0, width - x, height - y),
-                            format, true);
+    vcl::GetBitmapCanvas(plain.get())->GetFont()->Assign(canvas->GetFont());
+    TTextPainter::PaintText(vcl::GetBitmapCanvas(plain.get()), text,
+                            vcl::Rect(0, 0, width - x, height - y), format, true);
     // A negative offset makes the text's rectangle larger than the layers.
     TPoint origin = vcl::Point(0, 0);
     const TRect overlay =
@@ -350,7 +352,7 @@ void TOuterGlowTextPainter::PaintOnBitmap(TBitmap* bitmap, const Char* text, con
     const int r = static_cast<int>(GetRadius());
     const int x = m_radiationX;
     const int y = m_radiationY;
-    TFont* font = bitmap->GetCanvas()->GetFont();
+    TFont* font = vcl::GetBitmapCanvas(bitmap)->GetFont();
     const TRect textRect = vcl::Rect(rect.Left, rect.Top, rect.Right - x, rect.Bottom - y);
     const TRect glowRect = vcl::Rect(rect.Left + x, rect.Top + y, rect.Right, rect.Bottom);
     if (!alpha) {
@@ -367,7 +369,7 @@ void TOuterGlowTextPainter::PaintOnBitmap(TBitmap* bitmap, const Char* text, con
         return;
     }
     auto plain = NewClearBitmap(rect.Width(), rect.Height());
-    plain->GetCanvas()->GetFont()->Assign(font);
+    vcl::GetBitmapCanvas(plain.get())->GetFont()->Assign(font);
     PaintAlphaTextOf(plain.get(), text, vcl::Rect(0, 0, textRect.Width(), textRect.Height()),
                      format);
     {
@@ -450,13 +452,13 @@ std::unique_ptr<TBitmap> NewTextBitmap(TCanvas* canvas, const TRect& rect) {
     auto bitmap = std::make_unique<TBitmap>();
     bitmap->SetPixelFormat(vcl::pf32bit);
     bitmap->SetSize(rect.Width(), rect.Height());
-    bitmap->GetCanvas()->GetFont()->Assign(canvas->GetFont());
+    vcl::GetBitmapCanvas(bitmap.get())->GetFont()->Assign(canvas->GetFont());
     return bitmap;
 }
 
 std::unique_ptr<TBitmap> NewMaskBitmap(TCanvas* canvas, const TRect& rect) {
     auto bitmap = NewTextBitmap(canvas, rect);
-    TCanvas* maskCanvas = bitmap->GetCanvas();
+    TCanvas* maskCanvas = vcl::GetBitmapCanvas(bitmap.get());
     maskCanvas->GetBrush()->SetColor(clBlack);
     maskCanvas->FillRect(vcl::Rect(0, 0, bitmap->GetWidth(), bitmap->GetHeight()));
     maskCanvas->GetFont()->SetColor(clWhite);
@@ -467,7 +469,7 @@ std::unique_ptr<TBitmap> NewMaskBitmap(TCanvas* canvas, const TRect& rect) {
 std::unique_ptr<TBitmap> NewClearBitmap(int width, int height) {
     auto bitmap = std::make_unique<TBitmap>();
     bitmap->SetPixelFormat(vcl::pf32bit);
-    bitmap->GetCanvas()->GetBrush()->SetColor(clBlack);
+    vcl::GetBitmapCanvas(bitmap.get())->GetBrush()->SetColor(clBlack);
     bitmap->SetSize(width, height);
     return bitmap;
 }
@@ -493,7 +495,7 @@ void PaintGlow(TRadiateTextPainter* painter, TBitmap* bitmap, const TRect& rect,
     if (inside.IsEmpty())
         return;
     PlaneHolder glow = GlowPlane(painter, bitmap, inside);
-    TCanvas* canvas = bitmap->GetCanvas();
+    TCanvas* canvas = vcl::GetBitmapCanvas(bitmap);
     canvas->GetBrush()->SetColor(color);
     canvas->FillRect(inside);
     ApplyAlphaPlane(bitmap, inside, glow.Get());

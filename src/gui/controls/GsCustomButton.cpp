@@ -48,7 +48,7 @@ void GsCustomButton::DrawFace(vcl::TBitmap* face, int state) {
         vcl::TBitmap composed;
         composed.SetPixelFormat(vcl::pf24bit);
         composed.SetSize(width, height);
-        CopyBitmapToCanvas(composed.GetCanvas(), client, m_inputBkgnd,
+        CopyBitmapToCanvas(vcl::GetBitmapCanvas(&composed), client, m_inputBkgnd,
                            vcl::Point(GetLeft(), GetTop()));
         // Clipped, so that a state bitmap smaller than the control leaves the background
         // showing instead of being read beyond its end.
@@ -62,7 +62,7 @@ void GsCustomButton::DrawFace(vcl::TBitmap* face, int state) {
 
 void GsCustomButton::DrawCaption(vcl::TBitmap* face, int state) {
     const UINT format = DT_CENTER | (m_wordWrap ? DT_WORDBREAK : DT_VCENTER | DT_SINGLELINE);
-    vcl::TCanvas* canvas = face->GetCanvas();
+    vcl::TCanvas* canvas = vcl::GetBitmapCanvas(face);
     canvas->SetFont(GetFont());
     if (!GetEnabled())
         canvas->GetFont()->SetColor(vcl::clGrayText);

@@ -28,13 +28,13 @@ void GsOuterGlowTextEffectPainter::PaintText(TCanvas* canvas, const wchar_t* tex
 
 void GsOuterGlowTextEffectPainter::PaintText(TBitmap* bitmap, const char* text, const TRect& rect,
                                              UINT format, bool alpha) {
-    UseStyleFont(bitmap->GetCanvas());
+    UseStyleFont(vcl::GetBitmapCanvas(bitmap));
     m_effect->GetGlowPainter()->PaintText(bitmap, text, Offset(rect), format, alpha);
 }
 
 void GsOuterGlowTextEffectPainter::PaintText(TBitmap* bitmap, const wchar_t* text,
                                              const TRect& rect, UINT format, bool alpha) {
-    UseStyleFont(bitmap->GetCanvas());
+    UseStyleFont(vcl::GetBitmapCanvas(bitmap));
     m_effect->GetGlowPainter()->PaintText(bitmap, text, Offset(rect), format, alpha);
 }
 

@@ -11,7 +11,8 @@ void CopyCanvasToBitmap(TCanvas* canvas, TBitmap* bitmap, const TRect& rect) {
     if (rect.IsEmpty())
         return;
     canvas->SetCopyMode(vcl::cmSrcCopy);
-    bitmap->GetCanvas()->CopyRect(vcl::Rect(0, 0, rect.Width(), rect.Height()), canvas, rect);
+    vcl::GetBitmapCanvas(bitmap)->CopyRect(vcl::Rect(0, 0, rect.Width(), rect.Height()), canvas,
+                                           rect);
 }
 
 void CopyBitmapToCanvas(TCanvas* canvas, const TRect& rect, TBitmap* bitmap, TPoint origin) {
@@ -21,7 +22,7 @@ void CopyBitmapToCanvas(TCanvas* canvas, const TRect& rect, TBitmap* bitmap, TPo
     // Equal sizes make this a plain BitBlt: between two 32-bit DIB sections every byte of a
     // pixel is copied, alpha included.
     const TRect source = vcl::Bounds(origin.x, origin.y, rect.Width(), rect.Height());
-    canvas->CopyRect(rect, bitmap->GetCanvas(), source);
+    canvas->CopyRect(rect, vcl::GetBitmapCanvas(bitmap), source);
 }
 
 void BlendLayerOnCanvas(TCanvas* canvas, const TRect& rect, const TBitmap* layer, TPoint origin,

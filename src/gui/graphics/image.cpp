@@ -83,6 +83,31 @@ void BlendRows(TBitmap* target, const TRect& rect, const TBitmap* layer, TPoint 
     }
 }
 
+constexpr char kSource[] = "src\\gui\\graphics\\image";
+
+// Whether the rectangle lies inside the bitmap. An empty rectangle touches no pixel and lies
+// anywhere.
+bool IsInside(const TRect& rect, const TBitmap* bitmap) {
+    if (rect.Width() <= 0 || rect.Height() <= 0)
+        return true;
+    return rect.Left >= 0 && rect.Top >= 0 && rect.Right <= bitmap->GetWidth() &&
+           rect.Bottom <= bitmap->GetHeight();
+}
+
+// The region of the rectangle's size that the origin picks from the layer.
+TRect LayerRegion(const TRect& rect, TPoint origin) {
+    return vcl::Rect(origin.x, origin.y, origin.x + rect.Width(), origin.y + rect.Height());
+}
+
+// The calling limits of the functions that do not clip: the rectangle lies inside the
+// target and the region it takes inside the layer. Outside them a row would be read or
+// written past its end.
+void RequireInside(const TBitmap* target, const TRect& rect, const TBitmap* layer, TPoint origin) {
+    KV_ASSERT(IsInside(rect, target), "rect lies inside the target", kSource);
+    KV_ASSERT(IsInside(LayerRegion(rect, origin), layer), "the layer region lies inside the layer",
+              kSource);
+}
+
 int PixelBytesFor(TBitmap* bitmap) {
     if (bitmap->GetPixelFormat() == pf32bit)
         return 4;
@@ -98,6 +123,7 @@ void BlendLayer(TBitmap* background, const TRect& rect, const TBitmap* layer, TP
     const TBitmap* src = layer;
     KV_ASSERT(src->GetPixelFormat() == pf32bit, "src->PixelFormat == pf32bit",
               "src\\gui\\graphics\\image");
+    RequireInside(background, rect, layer, origin);
     if (background->GetPixelFormat() != pf24bit)
         background->SetPixelFormat(pf24bit);
     BlendRows<3>(background, rect, layer, origin, opacity);
@@ -108,6 +134,7 @@ void BlendLayerOver32(TBitmap* dst, const TRect& rect, const TBitmap* layer, TPo
     const TBitmap* src = layer;
     KV_ASSERT(src->GetPixelFormat() == pf32bit, "src->PixelFormat == pf32bit", "control");
     KV_ASSERT(dst->GetPixelFormat() == pf32bit, "dst->PixelFormat == pf32bit", "control");
+    RequireInside(dst, rect, layer, origin);
     BlendRows<4>(dst, rect, layer, origin, opacity);
 }
 
@@ -169,6 +196,7 @@ void OverlayOpaquePixels(TBitmap* backgnd, const TRect& rect, const TBitmap* lay
     KV_ASSERT(backgnd->GetPixelFormat() == pf32bit && layer->GetPixelFormat() == pf32bit,
               "backgnd->PixelFormat == pf32bit && layer->PixelFormat == pf32bit",
               "src\\gui\\Painter\\TextPainter");
+    RequireInside(backgnd, rect, layer, origin);
     for (int i = 0; i < rect.Height(); ++i) {
         const std::uint32_t* s =
             reinterpret_cast<const std::uint32_t*>(layer->ScanLine(origin.y + i)) + origin.x;
@@ -211,6 +239,8 @@ IntensityPlane LuminancePlane(TBitmap* bitmap, const TRect& rect) {
 }
 
 void ApplyAlphaPlane(TBitmap* bitmap, const TRect& rect, IntensityPlane plane) {
+    // The plane does not know its size: the caller keeps it at least the rectangle's.
+    KV_ASSERT(IsInside(rect, bitmap), "rect lies inside the target", kSource);
     const int bytes = PixelBytesFor(bitmap);
     for (int i = 0; i < rect.Height(); ++i) {
         std::uint8_t* p = bitmap->ScanLine(rect.Top + i) + bytes * rect.Left;

@@ -2,9 +2,10 @@
 // Compositing of 32-bit layers (B, G, R, A, straight alpha) onto other pictures, and the
 // conversions between pictures and intensity planes that the glow runs on.
 //
-// Only BlendLayerClipped clips. The other functions expect the rectangle inside the target
-// and the region of the rectangle's size at the origin inside the layer; every caller
-// places its layers so.
+// Only BlendLayerClipped (and BlendLayerOnCanvas through it) clips. The other functions
+// expect the rectangle inside the target and the region of the rectangle's size at the
+// origin inside the layer; every caller places its layers so, and a call outside these
+// limits is an assertion rather than a write past the end of a row.
 
 #include "gui/graphics/IntensityPlane.h"
 #include "vcl/core/Bitmap.h"

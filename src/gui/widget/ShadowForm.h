@@ -11,9 +11,9 @@
 // A shadow is made hidden, its picture already on its window. The owner's code moves, shows
 // and hides it through the ordinary form properties:
 //
-//   ShadowForm = new gs::TShadowForm(Application, MainForm, layout, pictures);
+//   auto* shadow = new gs::TShadowForm(Application, mainForm, layout, pictures);
 //   ... on every WM_MOVE of the main form:
-//   ShadowForm->SetBounds(Left, Top, ShadowForm->GetWidth(), ShadowForm->GetHeight());
+//   shadow->SetBounds(Left, Top, shadow->GetWidth(), shadow->GetHeight());
 //
 // Where the system has no per-pixel layered windows a shadow never becomes visible.
 

@@ -33,8 +33,6 @@ enum TTransparentMode { tmAuto, tmFixed };
 // The flag the automatic transparent colour carries beside its RGB value.
 constexpr TColor kAutoTransparentFlag = 0x02000000;
 
-class TCanvas;
-
 // Whatever keeps a bitmap's pixel memory in use from outside (the window side's canvas
 // selects it into a device context) and must let go before the memory is replaced.
 class BitmapMemoryUser {
@@ -93,16 +91,8 @@ public:
     // The platform's handle of the pixel memory (an HBITMAP on Windows), or null.
     void* GetNativeHandle() const;
 
-    // Window side only: the canvas that draws into this bitmap, made on first use.
-    TCanvas* GetCanvas();
-
-    // Window side only: loads a BITMAP resource of a module (an HINSTANCE). A 24-bit or
-    // 32-bit resource keeps its format; other depths become 24 bits. Raises EResNotFound
-    // when the module has no such resource.
-    void LoadFromResourceName(void* instance, const std::string& name);
-
-    // Window side only: registers the user of the memory (see BitmapMemoryUser); the bitmap
-    // owns it from then on.
+    // Registers the user of the memory (see BitmapMemoryUser), such as the window side's
+    // canvas of the bitmap (vcl::GetBitmapCanvas); the bitmap owns it from then on.
     void SetMemoryUser(std::unique_ptr<BitmapMemoryUser> user);
     BitmapMemoryUser* GetMemoryUser() const { return m_memoryUser.get(); }
 

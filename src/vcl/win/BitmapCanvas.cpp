@@ -62,10 +62,10 @@ private:
 
 } // namespace
 
-TCanvas* TBitmap::GetCanvas() {
-    if (m_memoryUser == nullptr)
-        SetMemoryUser(std::make_unique<BitmapCanvasHolder>(this));
-    auto* holder = dynamic_cast<BitmapCanvasHolder*>(m_memoryUser.get());
+TCanvas* GetBitmapCanvas(TBitmap* bitmap) {
+    if (bitmap->GetMemoryUser() == nullptr)
+        bitmap->SetMemoryUser(std::make_unique<BitmapCanvasHolder>(bitmap));
+    auto* holder = dynamic_cast<BitmapCanvasHolder*>(bitmap->GetMemoryUser());
     if (holder == nullptr)
         throw EInvalidOperation("Bitmap memory is in use elsewhere");
     return holder->Canvas();

@@ -1,14 +1,13 @@
-// Bitmaps embedded in the executable: the pictures forms hold from their design.
+#include "vcl/win/BitmapResource.h"
 
-#include "vcl/core/Bitmap.h"
 #include "vcl/core/Exceptions.h"
 #include "vcl/win/Handles.h"
 
 namespace vcl {
 
-void TBitmap::LoadFromResourceName(void* instance, const std::string& name) {
-    GdiBitmap loaded(static_cast<HBITMAP>(LoadImageA(static_cast<HINSTANCE>(instance), name.c_str(),
-                                                     IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+void LoadBitmapResource(TBitmap* bitmap, HINSTANCE instance, const std::string& name) {
+    GdiBitmap loaded(static_cast<HBITMAP>(
+        LoadImageA(instance, name.c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
     if (!loaded)
         throw EResNotFound("Resource " + name + " not found");
     BITMAP description = {};
@@ -34,7 +33,7 @@ void TBitmap::LoadFromResourceName(void* instance, const std::string& name) {
                       &info, DIB_RGB_COLORS) != height)
             throw EInvalidGraphic("Resource " + name + " is not a readable bitmap");
     }
-    Assign(&fresh);
+    bitmap->Assign(&fresh);
 }
 
 } // namespace vcl

@@ -200,7 +200,7 @@ void TCanvas::DrawBitmap(const TRect& dest, TBitmap* bitmap) {
     if (bitmap == nullptr || bitmap->Empty() || dest.IsEmpty())
         return;
     RequireAll();
-    HDC from = bitmap->GetCanvas()->GetHandle();
+    HDC from = vcl::GetBitmapCanvas(bitmap)->GetHandle();
     const int width = bitmap->GetWidth();
     const int height = bitmap->GetHeight();
     if (bitmap->GetTransparent()) {

@@ -49,6 +49,13 @@ GdiFont CreateFontHandle(const TFont& font);
 // A colour as GDI takes it: system colours looked up, the class library's flag bits gone.
 COLORREF ColorToGdi(TColor color);
 
+class TCanvas;
+
+// The canvas that draws into the bitmap's own memory (a memory DC with its DIB section
+// selected, so GDI and ScanLine see the same pixels), made on first use and owned by the
+// bitmap.
+TCanvas* GetBitmapCanvas(TBitmap* bitmap);
+
 class TCanvas : public TPersistent {
 public:
     TCanvas();

@@ -1,6 +1,0 @@
-#include "app/Forms.h"
-
-TMainForm* MainForm = nullptr;
-gs::TShadowForm* ShadowForm = nullptr;
-TWarnForm* WarnForm = nullptr;
-gs::TWarnShadow* WarnShadow = nullptr;
