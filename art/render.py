@@ -3,8 +3,8 @@
 
 Usage: render.py REPO_ROOT
 
-Writes app/res/*.bmp, app/res/kvelta.ico, resource/*.png and
-docs/previews/*.png.  All geometry the program relies on is in the tables
+Writes app/res/*.bmp, app/res/kvelta.ico, resource/*.png, the installer's
+pictures installer/welcome.bmp and installer/header.bmp, and docs/previews/*.png.  All geometry the program relies on is in the tables
 at the top of this file; see art/README.md for where the program draws its
 own texts.
 """
@@ -544,6 +544,91 @@ def shadow_picture(w, h):
     return img
 
 
+# ====================================================================== installer
+
+INSTALLER_WELCOME = (164, 314)  # the wizard's welcome and finish pages (left panel)
+INSTALLER_HEADER = (150, 57)    # the header of the inner pages (right end)
+
+
+def mini_bars(img, x0, base, levels, bar_w=7, gap=4, unit=1.0):
+    """Glass bars standing on the baseline, coloured by level like the program's bars,
+    each with its highlight cap."""
+    w, h = img.size
+    top_level = max(levels)
+    scale_img = vgrad(w, h, [(base - l * unit, ramp(BAR_STOPS, l))
+                             for l in range(int(top_level) + 8, -1, -8)])
+    for i, lvl in enumerate(levels):
+        x = x0 + i * (bar_w + gap)
+        top = base - lvl * unit
+        body = rrect(w, h, (x, top, x + bar_w, base), 0)
+        gaps = Image.new("L", (w, h), 0)
+        d = ImageDraw.Draw(gaps)
+        y = base - 4
+        while y > top + 2:
+            d.rectangle([x, int(y), x + bar_w, int(y)], fill=255)
+            y -= 4
+        glass = hgrad(w, h, [(x, (0, 0, 0, 120)), (x + bar_w * 0.35, (0, 0, 0, 0)),
+                             (x + bar_w, (0, 0, 0, 90))])
+        paint(img, sub(body, scale(gaps, 0.4)), scale_img)
+        paint(img, body, glass)
+        paint(img, rrect(w, h, (x, top, x + bar_w, top + 2), 0), (255, 255, 255), 0.8)
+
+
+def installer_welcome():
+    """The left panel of the installer's welcome and finish pages: the program's chart
+    screen standing on end, with the emblem and the word mark above its bars."""
+    W, H = INSTALLER_WELCOME
+    img = new(W, H)
+    img.alpha_composite(vgrad(W, H, [(0, (64, 68, 75)), (H * 0.45, (38, 41, 46)),
+                                     (H, (22, 24, 27))]))
+    img = apply_noise(img, noise_streaks(W, H, 164, 4))
+    scr = (10, 150, W - 10, H - 14)
+    recess(img, scr, 6, [(scr[1], (20, 23, 28)), (scr[3], (11, 13, 16))])
+    screen_glow(img, scr)
+    # emblem, and the word mark under it
+    img.alpha_composite(emblem(72), ((W - 72) // 2, 22))
+    fnt = font(True, 20)
+    tw = text_width("K.Velta", fnt)
+    m = text_mask(W, H, ((W - tw) / 2.0, 104), "K.Velta", fnt)
+    paint(img, blur(m, 2.5), CYAN_GLOW, 0.9)
+    paint(img, shift(m, 0, 1), (0, 0, 0), 0.6)
+    paint(img, m, vgrad(W, H, [(106, (226, 234, 242)), (124, (160, 172, 184))]))
+    # bars round the average line, as the program shows them
+    base = scr[3] - 22
+    unit = 0.62
+    levels = [97, 84, 97, 112, 97, 70, 126, 97, 84, 108, 97]
+    bar_w, gap = 7, 5
+    x0 = (W - (len(levels) * bar_w + (len(levels) - 1) * gap)) // 2
+    avg_y = base - 97 * unit
+    paint(img, rrect(W, H, (scr[0] + 6, base, scr[2] - 6, base + 1), 0), AXIS, 0.8)
+    mini_bars(img, x0, base, levels, bar_w, gap, unit)
+    paint(img, blur(rrect(W, H, (scr[0] + 6, avg_y - 1, scr[2] - 6, avg_y + 1), 0), 1.5), TEAL, 0.5)
+    paint(img, rrect(W, H, (scr[0] + 6, avg_y - 0.5, scr[2] - 6, avg_y + 0.5), 0), TEAL, 0.9)
+    return img.convert("RGB")
+
+
+def installer_header():
+    """The right end of the installer's page header: a strip of the program's header band
+    with a few bars and the emblem."""
+    W, H = INSTALLER_HEADER
+    img = new(W, H)
+    img.alpha_composite(vgrad(W, H, [(0, (64, 68, 75)), (H, (34, 36, 40))]))
+    img = apply_noise(img, noise_streaks(W, H, 150, 4))
+    # fade in from the header's white on the left
+    scr = (10, 8, 96, H - 8)
+    recess(img, scr, 4, [(scr[1], (20, 23, 28)), (scr[3], (11, 13, 16))])
+    base = scr[3] - 5
+    unit = 0.2
+    levels = [97, 84, 112, 97, 126, 70, 97]
+    mini_bars(img, 16, base, levels, 6, 5, unit)
+    avg_y = base - 97 * unit
+    paint(img, rrect(W, H, (scr[0] + 3, avg_y - 0.5, scr[2] - 3, avg_y + 0.5), 0), TEAL, 0.9)
+    img.alpha_composite(emblem(36), (W - 36 - 10, (H - 36) // 2))
+    white = hgrad(W, H, [(0, (255, 255, 255, 255)), (6, (255, 255, 255, 0))])
+    img.alpha_composite(white)
+    return img.convert("RGB")
+
+
 # ====================================================================== outputs
 
 def render_all(root):
@@ -583,6 +668,11 @@ def render_all(root):
 
     save_ico([emblem(256), emblem(48), emblem(32), emblem(16)],
              os.path.join(appres, "kvelta.ico"))
+
+    installer = os.path.join(root, "installer")
+    os.makedirs(installer, exist_ok=True)
+    save_bmp(installer_welcome(), os.path.join(installer, "welcome.bmp"))
+    save_bmp(installer_header(), os.path.join(installer, "header.bmp"))
 
 
 if __name__ == "__main__":

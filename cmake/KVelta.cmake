@@ -99,3 +99,29 @@ function(kv_add_script_test)
   add_test(NAME ${T_NAME} COMMAND ${T_COMMAND})
   set_tests_properties(${T_NAME} PROPERTIES LABELS script)
 endfunction()
+
+# kv_add_version_resource(<target> <description>): a version resource with the project's
+# version for a Windows executable or DLL (kvelta.exe has its own in app/res/kvelta.rc).
+function(kv_add_version_resource TARGET DESCRIPTION)
+  if(NOT WIN32)
+    return()
+  endif()
+  get_target_property(type ${TARGET} TYPE)
+  if(type STREQUAL "SHARED_LIBRARY")
+    set(KV_FILE_TYPE VFT_DLL)
+    set(KV_FILE_NAME ${TARGET}.dll)
+  else()
+    set(KV_FILE_TYPE VFT_APP)
+    set(KV_FILE_NAME ${TARGET}.exe)
+  endif()
+  set(KV_INTERNAL_NAME ${TARGET})
+  set(KV_FILE_DESCRIPTION ${DESCRIPTION})
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/${TARGET}_version.rc)
+  set(object ${CMAKE_CURRENT_BINARY_DIR}/${TARGET}_version.o)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/version.rc.in ${script} @ONLY)
+  add_custom_command(OUTPUT ${object}
+    COMMAND ${CMAKE_RC_COMPILER} -O coff -i ${script} -o ${object}
+    DEPENDS ${script} ${PROJECT_SOURCE_DIR}/cmake/version.rc.in
+    VERBATIM)
+  target_sources(${TARGET} PRIVATE ${object})
+endfunction()

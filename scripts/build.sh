@@ -5,6 +5,9 @@
 #   win64   x86_64 Windows (runs under Wine here)
 #   win32   i686 Windows (built and linked; this kernel cannot run 32-bit programs)
 #   bench   Linux, optimised, the benchmarks under bench/ (scripts/bench.sh runs them)
+#   release64, release32
+#           what a release ships, for x86_64 and i686 Windows: the optimised programs with
+#           their symbols split off, and the installer (cmake/Release.cmake; scripts/release.sh)
 # Warnings are errors in every configuration.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -39,6 +42,10 @@ for config in "${configs[@]}"; do
     win64) options=(-DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-x86_64-w64-mingw32.cmake) ;;
     win32) options=(-DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-i686-w64-mingw32.cmake) ;;
     bench) options=(-DKV_BENCHMARKS=ON -DKV_TESTS=OFF -DCMAKE_BUILD_TYPE=Release) ;;
+    release64) options=(-DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-x86_64-w64-mingw32.cmake
+                        -DKV_RELEASE=ON -DCMAKE_BUILD_TYPE=Release) ;;
+    release32) options=(-DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-i686-w64-mingw32.cmake
+                        -DKV_RELEASE=ON -DCMAKE_BUILD_TYPE=Release) ;;
     *) echo "build: unknown configuration $config" >&2; exit 2 ;;
   esac
   # A folder is configured afresh whenever what it was configured with changed: the

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs what building, testing and running the demo need on a Debian machine. It is
-# idempotent: packages already installed are skipped, and apt is not touched at all when
-# nothing is missing.
+# Installs what building, testing, running the demo and making a release need on a Debian
+# machine. It is idempotent: packages already installed are skipped, and apt is not touched
+# at all when nothing is missing.
 set -euo pipefail
 
 packages=(
@@ -12,6 +12,7 @@ packages=(
   libstb-dev
   fonts-liberation
   python3-pil imagemagick
+  nsis p7zip-full
 )
 
 missing=()

@@ -185,6 +185,26 @@ def case_bmp_format(root):
     check(not bad, "; ".join(bad))
 
 
+# The installer's pictures (installer/): the wizard's welcome and finish panel and the page
+# header, at the sizes the installer's pages show them unscaled.
+INSTALLER_BMP_SIZES = {"welcome.bmp": (164, 314), "header.bmp": (150, 57)}
+
+
+def case_installer_pictures(root):
+    bad = []
+    for name, size in sorted(INSTALLER_BMP_SIZES.items()):
+        path = os.path.join(root, "installer", name)
+        if not os.path.isfile(path):
+            bad.append("installer/%s is missing" % name)
+            continue
+        with open(path, "rb") as f:
+            data = f.read(54)
+        w, h, _, bpp, comp = struct.unpack("<iiHHI", data[18:34])
+        if data[:2] != b"BM" or (w, abs(h)) != size or bpp != 24 or comp != 0:
+            bad.append("installer/%s is not an uncompressed 24-bit %dx%d bitmap" % ((name,) + size))
+    check(not bad, "; ".join(bad))
+
+
 def case_colour_key(root):
     """Bottom-left pixel is the key; the key is only in the cut-out corners,
     reached from the border (no holes in the panel), and the edge is binary
@@ -429,6 +449,7 @@ CASES = [
     ("Placement", case_placement),
     ("Icon", case_icon),
     ("ResourceScript", case_rc),
+    ("InstallerPictures", case_installer_pictures),
 ]
 
 
