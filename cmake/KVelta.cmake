@@ -15,15 +15,6 @@ endif()
 if(WIN32)
   # Windows 7 is the oldest system the program supports.
   add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)
-
-  # The release build (CMAKE_BUILD_TYPE Release), what users run: no debug information, no
-  # code or data that nothing calls, and sections that start on a page in the file as
-  # they do in memory. Windows maps an image either way; Wine maps only page-aligned ones
-  # and reads the others (the 2 MiB of window backgrounds among them) into private memory
-  # at every start. The price is some padding in the file.
-  add_compile_options($<$<CONFIG:Release>:-ffunction-sections> $<$<CONFIG:Release>:-fdata-sections>)
-  add_link_options($<$<CONFIG:Release>:-s> $<$<CONFIG:Release>:LINKER:--gc-sections>
-    $<$<CONFIG:Release>:LINKER:--file-alignment=4096>)
 endif()
 
 # kv_layer_headers(<target> <folder>)

@@ -11,9 +11,14 @@ if(NOT CMAKE_BUILD_TYPE STREQUAL "Release")
   message(FATAL_ERROR "a release (KV_RELEASE) is configured with CMAKE_BUILD_TYPE=Release")
 endif()
 
+# Sections start on a page in the file as they do in memory. Windows maps an image either
+# way; Wine maps only page-aligned ones and reads the others (the 2 MiB of window backgrounds
+# among them) into private memory at every start. The price is some padding in the file.
+set(KV_RELEASE_FILE_ALIGNMENT 4096)
+
 set(KV_RELEASE_COMPILE_FLAGS "-O2 -g -DNDEBUG")
-set(KV_RELEASE_EXE_LINK_FLAGS "")
-set(KV_RELEASE_DLL_LINK_FLAGS "")
+set(KV_RELEASE_EXE_LINK_FLAGS "-Wl,--file-alignment=${KV_RELEASE_FILE_ALIGNMENT}")
+set(KV_RELEASE_DLL_LINK_FLAGS "-Wl,--file-alignment=${KV_RELEASE_FILE_ALIGNMENT}")
 
 set(CMAKE_C_FLAGS_RELEASE "${KV_RELEASE_COMPILE_FLAGS}")
 set(CMAKE_CXX_FLAGS_RELEASE "${KV_RELEASE_COMPILE_FLAGS}")
@@ -29,7 +34,8 @@ function(kv_split_symbols TARGET NAME FOLDER)
   add_custom_command(OUTPUT ${FOLDER}/${NAME} ${symbols}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${FOLDER}/symbols
     COMMAND ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE:${TARGET}> ${symbols}
-    COMMAND ${CMAKE_OBJCOPY} --strip-all --add-gnu-debuglink=${symbols}
+    COMMAND ${CMAKE_OBJCOPY} --strip-all --file-alignment ${KV_RELEASE_FILE_ALIGNMENT}
+            --add-gnu-debuglink=${symbols}
             $<TARGET_FILE:${TARGET}> ${FOLDER}/${NAME}
     DEPENDS ${TARGET}
     VERBATIM)
