@@ -63,6 +63,7 @@ public:
     }
     bool IsWow64Process() override { return m_board.IsWow64Process(); }
     bool OpenDevice() override { return m_board.OpenDevice(); }
+    std::uint32_t GetDeviceError() const override { return m_board.GetDeviceError(); }
     bool ControlDevice(std::uint32_t code, const void* input, std::uint32_t inputSize, void* output,
                        std::uint32_t outputSize, std::uint32_t* returned) override {
         if (!m_board.ControlDevice(code, input, inputSize, output, outputSize, returned))
