@@ -403,6 +403,19 @@ class Program:
 BOARD_LINE = re.compile(r"^\s*([A-Za-z_]+)\s*=\s*([^#]*?)\s*(#.*)?$")
 
 
+def end_programs(tool, programs):
+    """Asks K.Velta to end with its own exit command (the tagged WM_USER+0 to its main
+    window), then waits for each of the programs, killing one that has not ended in 10 s."""
+    window = tool.find(cls="TMainForm", title="K.Velta")
+    if window is not None:
+        tool.post(window, WM_USER + 0, 0x55)
+    for program in programs:
+        try:
+            program.wait(limit=10)
+        except AssertionError:
+            program.kill()
+
+
 def copy_board(board, folder):
     """A copy of a shipped board in the test's own folder."""
     target = os.path.join(folder, os.path.basename(board))

@@ -24,8 +24,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from kvharness import (WINE, PBT_APMRESUMESUSPEND, PBT_APMSUSPEND, SC_CLOSE, WM_CLOSE,
                        WM_POWERBROADCAST, WM_SYSCOMMAND, WM_USER,
-                       Program, Rig, WinTool, board_value, copy_board, expect, run_cases,
-                       set_board_value, wait_until)
+                       Program, Rig, WinTool, board_value, copy_board, end_programs, expect,
+                       run_cases, set_board_value, wait_until)
 
 MAIN_CLASS, MAIN_TITLE = "TMainForm", "K.Velta"
 SHADOW_CLASS = "TShadowForm"
@@ -81,14 +81,7 @@ class Context:
     def end_all(self):
         """Ends every program the case started, kindly first, and waits until no main
         window is left, so that the next case is nobody's second instance."""
-        window = self.tool.find(cls=MAIN_CLASS, title=MAIN_TITLE)
-        if window is not None:
-            self.tool.post(window, WM_USER + 0, TAG)
-        for program in self.running:
-            try:
-                program.wait(limit=10)
-            except AssertionError:
-                program.kill()
+        end_programs(self.tool, self.running)
         self.running = []
         self.tool.wait_gone(cls=MAIN_CLASS, title=MAIN_TITLE)
         self.rig.reg_delete_key()

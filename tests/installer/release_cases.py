@@ -28,7 +28,7 @@ import zipfile
 sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
-from kvharness import (WM_USER, Program, Rig, WinTool, copy_board,  # noqa: E402
+from kvharness import (WM_USER, Program, Rig, WinTool, copy_board, end_programs,  # noqa: E402
                        expect, run_cases, wait_until)
 
 MAIN_CLASS, MAIN_TITLE = "TMainForm", "K.Velta"
@@ -166,14 +166,7 @@ class Context:
                self.tool.find(cls=MAIN_CLASS, title=MAIN_TITLE), None)
 
     def end_all(self):
-        window = self.tool.find(cls=MAIN_CLASS, title=MAIN_TITLE)
-        if window is not None:
-            self.tool.post(window, WM_USER + 0, TAG)
-        for program in self.running:
-            try:
-                program.wait(limit=10)
-            except AssertionError:
-                program.kill()
+        end_programs(self.tool, self.running)
         self.running = []
 
     def entry(self, name):
