@@ -230,6 +230,9 @@ void TApplication::Run() {
 
 void TApplication::Terminate() {
     m_terminateRequested = true;
+    // A menu's own loop (the tray icon's) would wait for a key or a click before the
+    // program could end: it is closed now. Nothing happens when no menu is open.
+    EndMenu();
     PostQuitMessage(0);
 }
 

@@ -113,10 +113,18 @@ TPopupMenu::TPopupMenu(TComponent* owner)
 TPopupMenu::~TPopupMenu() = default;
 
 void TPopupMenu::Popup(int x, int y) {
+    Track(x, y, false);
+}
+
+bool TPopupMenu::PopupFromKeyboard(int x, int y) {
+    return Track(x, y, true);
+}
+
+bool TPopupMenu::Track(int x, int y, bool selectFirst) {
     Fire(m_onPopup, this);
     OwnedMenu menu(CreatePopupMenu());
     if (!menu)
-        return;
+        return false;
     m_items->AppendTo(menu.Get());
     HWND owner = m_window.Get();
     HWND previous = GetForegroundWindow();
@@ -124,6 +132,10 @@ void TPopupMenu::Popup(int x, int y) {
     // stays open when the user clicks elsewhere, and one whose window gets no message after
     // tracking may fail to open the next time.
     SetForegroundWindow(owner);
+    // The menu's own loop takes the thread's keys, this one first: the first item lights
+    // up as in a menu opened from the keyboard.
+    if (selectFirst)
+        PostMessageA(owner, WM_KEYDOWN, VK_DOWN, 0);
     const UINT command = static_cast<UINT>(TrackPopupMenu(
         menu.Get(), TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY,
         x, y, 0, owner, nullptr));
@@ -131,8 +143,10 @@ void TPopupMenu::Popup(int x, int y) {
     // A menu opened over one of the program's own windows leaves it as active as it was.
     if (previous != owner && IsWindowOfThisThread(previous) && GetForegroundWindow() == owner)
         SetForegroundWindow(previous);
-    if (command != 0)
-        PostMessageA(owner, WM_COMMAND, command, 0);
+    if (command == 0)
+        return false;
+    PostMessageA(owner, WM_COMMAND, command, 0);
+    return true;
 }
 
 bool TPopupMenu::WndProc(TMessage& message) {

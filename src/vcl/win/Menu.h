@@ -82,6 +82,9 @@ public:
     // Opens the menu at a screen point and returns when it closes; the chosen item's click
     // follows from the message loop.
     virtual void Popup(int x, int y);
+    // The same for a menu the keyboard opened: its first item is selected at once. Whether
+    // an item was chosen (false: the menu was cancelled).
+    bool PopupFromKeyboard(int x, int y);
 
     // The hidden window that owns the tracked menu and receives its command.
     HWND GetWindowHandle() const { return m_window.Get(); }
@@ -91,6 +94,7 @@ public:
 
 private:
     bool WndProc(TMessage& message);
+    bool Track(int x, int y, bool selectFirst);
 
     std::unique_ptr<TMenuItem> m_items;
     UtilityWindow m_window;
