@@ -549,18 +549,17 @@ def case_strangers_close_requests_and_made_up_creations_break_nothing(c, scratch
 
 @with_program
 def case_an_exit_asked_for_while_the_tray_menu_is_open_ends_the_program(c, scratch):
-    """The tagged exit command sent while the tray icon's menu runs its own loop ends the
-    program once the menu closes."""
+    """The tagged exit command sent while the tray icon's menu runs its own loop closes the
+    menu and ends the program within a second, with nothing pressed."""
     program, _ = c.start(scratch, "16-phases.board")
     window = c.main_window()
     c.tray_click(button=3)
-    menu = c.tool.wait(cls="#32768", visible=True)
+    c.tool.wait(cls="#32768", visible=True)
+    asked = time.monotonic()
     c.tool.post(window, WM_USER + 0, TAG)
-    time.sleep(1)  # the menu's loop takes the command now
-    c.rig.key("Escape")
-    if c.tool.find(hwnd=menu.hwnd) is not None and c.tool.find(hwnd=menu.hwnd).visible:
-        c.rig.click(1000, 900)
+    c.tool.wait_gone(cls=MAIN_CLASS, title=MAIN_TITLE, limit=1)
     expect("exit code", program.wait(), 0)
+    expect("ended within a second", time.monotonic() - asked < 1.5, True)
 
 
 @with_program

@@ -61,4 +61,18 @@ void GsButton::OnAppearanceChange(vcl::TObject*, int index) {
     AppearanceChanged(index, GetShownIndex());
 }
 
+vcl::AccessibleInfo GsButton::DescribeAccessible() const {
+    vcl::AccessibleInfo info = GsCustomButton::DescribeAccessible();
+    info.role = vcl::AccessibleRole::PushButton;
+    info.defaultAction = "Press";
+    return info;
+}
+
+bool GsButton::DoAccessibleAction() {
+    if (!GetEnabled() || !GetVisible())
+        return false;
+    Click();
+    return true;
+}
+
 } // namespace gs

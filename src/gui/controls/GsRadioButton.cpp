@@ -1,5 +1,6 @@
 #include "gui/controls/GsRadioButton.h"
 
+#include "vcl/win/AccessibleObject.h"
 #include "vcl/win/WinControl.h"
 
 namespace gs {
@@ -33,6 +34,23 @@ void GsRadioButton::SetChecked(bool checked) {
     if (checked)
         UncheckSiblings();
     Invalidate();
+    vcl::NotifyAccessible(EVENT_OBJECT_STATECHANGE, HandleOrNull(), OBJID_CLIENT, CHILDID_SELF);
+}
+
+vcl::AccessibleInfo GsRadioButton::DescribeAccessible() const {
+    vcl::AccessibleInfo info = GsCustomButton::DescribeAccessible();
+    info.role = vcl::AccessibleRole::RadioButton;
+    if (m_checked)
+        info.states |= vcl::AccessibleState::kChecked;
+    info.defaultAction = "Check";
+    return info;
+}
+
+bool GsRadioButton::DoAccessibleAction() {
+    if (!GetEnabled() || !GetVisible())
+        return false;
+    Click();
+    return true;
 }
 
 void GsRadioButton::UncheckSiblings() {

@@ -44,6 +44,11 @@ public:
     void Click() override;
     void DblClick() override;
 
+    // A radio button, checked as it is; its default action ("Check") clicks it. A change of
+    // the check is announced to screen readers.
+    vcl::AccessibleInfo DescribeAccessible() const override;
+    bool DoAccessibleAction() override;
+
 protected:
     virtual void UpdateState();
     virtual void RepaintFace();

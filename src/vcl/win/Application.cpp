@@ -2,6 +2,7 @@
 
 #include "rtl/MessageBox.h"
 #include "vcl/core/FileNames.h"
+#include "vcl/win/AccessibleObject.h"
 #include "vcl/win/Control.h"
 #include "vcl/win/Form.h"
 #include "vcl/win/HintWindow.h"
@@ -47,6 +48,7 @@ void TApplication::Finalize() {
     m_hintWindow.reset();
     m_window.Destroy();
     m_icon.reset();
+    EndAccessibility();
 }
 
 void TApplication::Initialize() {

@@ -2,6 +2,7 @@
 
 #include "vcl/core/Exceptions.h"
 #include "vcl/win/Application.h"
+#include "vcl/win/ControlAccessible.h"
 #include "vcl/win/Form.h"
 #include "vcl/win/HintWindow.h"
 #include "vcl/win/WinControl.h"
@@ -109,6 +110,8 @@ TControl::TControl(TComponent* owner) : TComponent(owner), m_windowProc(this, &T
 }
 
 TControl::~TControl() {
+    if (m_accessibleNode)
+        m_accessibleNode->Detach();
     if (g_captureControl == this) {
         g_captureControl = nullptr;
         ReleaseCapture();

@@ -66,6 +66,8 @@ public:
     void Repaint() override;
     HWND GetHintHost() const override;
     TRect GetHintRect() const override { return GetClientRect(); }
+    // Adds whether it can take the focus and has it.
+    AccessibleInfo DescribeAccessible() const override;
 
     const TKeyEvent& GetOnKeyDown() const { return m_onKeyDown; }
     void SetOnKeyDown(const TKeyEvent& handler) { m_onKeyDown = handler; }
@@ -121,6 +123,12 @@ protected:
     virtual void WMKeyUp(TMessage& message);
     // WM_CHAR (character in wParam): KeyPress.
     virtual void WMChar(TMessage& message);
+    // WM_GETOBJECT (object id in lParam): the accessible object of that id, if the control
+    // has one, else the default answer.
+    virtual void WMGetObject(TMessage& message);
+    // The node for an object id of the window: the client area's (OBJID_CLIENT) by
+    // default; a control adds ids of its own for parts without a window.
+    virtual std::shared_ptr<AccessibleNode> AccessibleNodeForObject(LONG objectId);
 
     void ApplyBounds(int left, int top, int width, int height) override;
     void TextChanged() override;

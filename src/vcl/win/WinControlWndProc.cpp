@@ -1,5 +1,7 @@
 #include "vcl/win/WinControl.h"
 
+#include "vcl/win/AccessibleObject.h"
+
 namespace vcl {
 
 namespace {
@@ -68,8 +70,12 @@ void TWinControl::Dispatch(TMessage& message) {
     case WM_CHAR:
         WMChar(message);
         return;
+    case WM_GETOBJECT:
+        WMGetObject(message);
+        return;
     case WM_SETFOCUS:
         DefaultHandler(message);
+        NotifyAccessible(EVENT_OBJECT_FOCUS, m_window.Get(), OBJID_CLIENT, CHILDID_SELF);
         DoEnter();
         return;
     case WM_KILLFOCUS:
