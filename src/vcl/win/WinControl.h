@@ -45,6 +45,9 @@ public:
 
     bool GetTabStop() const { return m_tabStop; }
     void SetTabStop(bool tabStop);
+    // Whether Tab and Shift+Tab stop here now: a tab stop that can take the focus. A
+    // control of a group that is one tab stop (a radio group) narrows it down.
+    virtual bool TakesTabFocus() const { return m_tabStop && CanFocus(); }
     bool Focused() const;
     virtual bool CanFocus() const;
     void SetFocus();
