@@ -40,10 +40,12 @@ public:
     // Redraw only when the value or the state changes.
     void SetValue(std::int32_t value) { m_bar.SetValue(value); }
     void SetActive(bool active) { m_bar.SetActive(active); }
+    void SetHasReading(bool hasReading) { m_bar.SetHasReading(hasReading); }
     void Redraw() { m_bar.Redraw(); }
 
     std::int32_t GetValue() const { return m_bar.GetValue(); }
     bool GetActive() const { return m_bar.GetActive(); }
+    bool GetHasReading() const { return m_bar.GetHasReading(); }
     // The pictures it is drawn from, shared with every bar of the same phases per group.
     const BarPicture& GetBarPicture() const { return m_bar.GetPicture(); }
     gs::GsImage* GetImage() const { return m_image; }

@@ -124,6 +124,14 @@ bool PtmLib::IsPhaseActive(std::int32_t phase) const {
     return IsGroupActive(GroupOfPhase(phase));
 }
 
+bool PtmLib::HasPhaseReading(std::int32_t phase) const {
+    return HasGroupReading(GroupOfPhase(phase));
+}
+
+bool PtmLib::HasGroupReading(int group) const {
+    return group >= 0 && group < kGroupCount && m_hasReading[group];
+}
+
 std::int32_t PtmLib::GetGroupTemperature(int group) const {
     return group >= 0 && group < kGroupCount ? m_groupTemp[group] : 0;
 }

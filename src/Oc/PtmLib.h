@@ -53,6 +53,10 @@ public:
     // Group g of the eight; any other g reads 0 and off.
     std::int32_t GetGroupTemperature(int group) const;
     bool IsGroupActive(int group) const;
+    // Whether a request for the group's temperature has ever succeeded; until one has, its
+    // temperature is the average's stand-in (any other group or phase: false).
+    bool HasGroupReading(int group) const;
+    bool HasPhaseReading(std::int32_t phase) const;
 
     // The raw method result as a temperature: bit 7 is the sign over a 7-bit magnitude.
     static std::int32_t DecodeReading(std::uint32_t raw);

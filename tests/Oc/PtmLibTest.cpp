@@ -319,13 +319,24 @@ TEST_F(PtmLibTest, AGroupThatAnsweredOnceKeepsThatReadingAfterwards) {
     Readings(port, {30, 40});
     port.rbec[1].ok = false;
     oc::PtmLib lib(port);
+    EXPECT_FALSE(lib.HasGroupReading(0));
     lib.Update(); // group 1 stands at 30
+    // Only a group that answered has a reading; so have its phases.
+    EXPECT_TRUE(lib.HasGroupReading(0));
+    EXPECT_FALSE(lib.HasGroupReading(1));
+    EXPECT_TRUE(lib.HasPhaseReading(1));
+    EXPECT_FALSE(lib.HasPhaseReading(2));
+    EXPECT_FALSE(lib.HasPhaseReading(4)); // no such phase
+    EXPECT_FALSE(lib.HasGroupReading(-1));
+    EXPECT_FALSE(lib.HasGroupReading(8));
     port.rbec[1].ok = true;
     lib.Update(); // group 1 reads 40
+    EXPECT_TRUE(lib.HasGroupReading(1));
     Readings(port, {50, 0});
     port.rbec[1].ok = false;
     lib.Update(); // group 1 keeps 40, not this update's 50
     EXPECT_THAT(Deviations(lib), ElementsAre(5, -5, -45, -45, -45, -45, -45, -45));
+    EXPECT_TRUE(lib.HasGroupReading(1));
 }
 
 TEST_F(PtmLibTest, WithoutPhasesPerGroupEveryGroupIsOffAndNothingDividesByZero) {
