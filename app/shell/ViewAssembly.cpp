@@ -64,6 +64,8 @@ MainView AssembleView(TMainForm& form, const ControllerSetup& setup,
     view.trayIcon->SetPopupMenu(form.PopupMenu);
     view.trayIcon->SetPopupTrigger(kRightButtonReleased);
 
+    view.performanceItem = form.PerformanceModeItem;
+    view.powerSavingItem = form.PowerSavingModeItem;
     view.runAtStartupItem = form.MenuItem0;
     view.exitItem = form.MenuItem1;
     view.runAtStartupItem->SetChecked(setup.settings->GetRunAtStartup());
@@ -78,6 +80,12 @@ MainView AssembleView(TMainForm& form, const ControllerSetup& setup,
     builder.DrawScaleLines(background);
 
     view.modes = builder.CreateModeControls(GetModeControlPlaces(form.Background->GetWidth()));
+    // Tab and Shift+Tab walk the close button and the mode pair, one stop.
+    view.closeButton->SetTabStop(true);
+    view.modes.performanceRadio->SetTabStop(true);
+    view.modes.powerSavingRadio->SetTabStop(true);
+    view.modes.performanceRadio->SetAccessibleName(view.modes.performanceLabel->GetCaption());
+    view.modes.powerSavingRadio->SetAccessibleName(view.modes.powerSavingLabel->GetCaption());
     view.bars = CreateBars(form, setup);
     return view;
 }

@@ -103,6 +103,15 @@ void TMenuItem::AppendTo(HMENU menu) const {
         } else {
             AppendMenuA(menu, flags, item->m_command, item->m_caption.c_str());
         }
+        if (item->m_radioItem) {
+            MENUITEMINFOA info = {};
+            info.cbSize = sizeof(info);
+            info.fMask = MIIM_FTYPE;
+            if (GetMenuItemInfoA(menu, GetMenuItemCount(menu) - 1, TRUE, &info)) {
+                info.fType |= MFT_RADIOCHECK;
+                SetMenuItemInfoA(menu, GetMenuItemCount(menu) - 1, TRUE, &info);
+            }
+        }
     }
 }
 

@@ -35,6 +35,9 @@ public:
     void SetCaption(const std::string& caption) { m_caption = caption; }
     bool GetChecked() const { return m_checked; }
     void SetChecked(bool checked) { m_checked = checked; }
+    // A radio item shows its check as a dot: one of a choice.
+    bool GetRadioItem() const { return m_radioItem; }
+    void SetRadioItem(bool radioItem) { m_radioItem = radioItem; }
     bool GetEnabled() const { return m_enabled; }
     void SetEnabled(bool enabled) { m_enabled = enabled; }
     bool GetVisible() const { return m_visible; }
@@ -62,6 +65,7 @@ public:
 private:
     std::string m_caption;
     bool m_checked = false;
+    bool m_radioItem = false;
     bool m_enabled = true;
     bool m_visible = true;
     TNotifyEvent m_onClick;
