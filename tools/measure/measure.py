@@ -38,14 +38,16 @@ import uuid
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
+# tools/, which holds the Wine rig's package (kvrig), beside this folder.
 sys.path.insert(0, os.path.dirname(HERE))
-from run_suites import WINE, WineRig  # noqa: E402
+from kvrig import windowcommands  # noqa: E402
+from kvrig.wine import WINE, WineRig  # noqa: E402
 
 HELPER_TIMEOUT_SECONDS = 180
 
-# K.Velta's own ways to show and hide its main window: WM_USER+2 tagged 0x55, and
+# K.Velta's own ways to show and hide its main window: its tagged show command, and
 # WM_SYSCOMMAND SC_CLOSE to the application window, which the program turns into hiding.
-KVELTA_SHOW = "post:main:0x402:0x55:0"
+KVELTA_SHOW = f"post:main:{windowcommands.SHOW:#x}:{windowcommands.TAG:#x}:0"
 KVELTA_HIDE = "post:app:0x112:0xF060:0"
 
 
