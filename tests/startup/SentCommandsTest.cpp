@@ -2,7 +2,7 @@
 // tools/kvrig/windowcommands.py, as sent/WindowCommands.h) mean to the program what the
 // scripts take them for.
 
-#include "app/WindowCommand.h"
+#include "app/shell/WindowCommand.h"
 
 #include "sent/WindowCommands.h"
 

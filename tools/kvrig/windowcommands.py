@@ -2,7 +2,7 @@
 
 A command is a message to the program's main window (class MAIN_CLASS, title MAIN_TITLE)
 whose wParam carries TAG in its low byte; lParam is 0. The program reads them in
-app/WindowCommand.h (ReadMainFormCommand), and a test there proves it reads these numbers.
+app/shell/WindowCommand.h (ReadMainFormCommand), and a test there proves it reads these numbers.
 
 This module is the one place the scripts take them from. The installer's script gets them
 as an NSIS include and the C++ test as a header, both written from here at build time:
