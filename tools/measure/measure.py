@@ -2,7 +2,7 @@
 """Measures what a running program costs under Wine, beside the yardstick, and prints a table.
 
 Every program runs in one throw-away Wine prefix on one private Xvfb display (the suite
-runner's rig, tools/run_suites.py), one program at a time, each round starting with
+runner's rig, kvrig.wine in tools/kvrig/), one program at a time, each round starting with
 another one. The helper kvelta-measure.exe starts each program inside Wine and watches it
 from there; this script reads the Linux side of the same processes from /proc.
 
