@@ -94,6 +94,12 @@ set(KV_PYTHON_PATH
 function(kv_add_script_test)
   cmake_parse_arguments(T "" "NAME" "COMMAND" ${ARGN})
   string(REPLACE ";" ":" python_path "${KV_PYTHON_PATH}")
+  # A program named by its target, as add_test would take it were it first.
+  list(GET T_COMMAND 0 program)
+  if(TARGET ${program})
+    list(REMOVE_AT T_COMMAND 0)
+    list(INSERT T_COMMAND 0 $<TARGET_FILE:${program}>)
+  endif()
   add_test(NAME ${T_NAME} COMMAND ${CMAKE_COMMAND} -E env PYTHONPATH=${python_path}
     PYTHONDONTWRITEBYTECODE=1 ${T_COMMAND})
   set_tests_properties(${T_NAME} PROPERTIES LABELS script)
