@@ -2,6 +2,7 @@
 
 #include "app/monitor/ViewBuilder.h"
 #include "app/shell/WindowPlacement.h"
+#include "vcl/win/Application.h"
 #include "vcl/win/BitmapResource.h"
 #include "vcl/win/Screen.h"
 
@@ -83,6 +84,28 @@ void TWarnForm::CreateControls(const gs::PictureSource& pictures) {
         CreateButton(this, pictures, 365, 15, {"close_n.png", "close_d.png", "close_o.png", ""},
                      nullptr, "Close", background);
     m_closeButton->SetModalResult(kClosed);
+}
+
+vcl::AccessibleInfo TWarnForm::DescribeAccessible() const {
+    vcl::AccessibleInfo info = TForm::DescribeAccessible();
+    info.role = vcl::AccessibleRole::Dialog;
+    info.name = vcl::Application->GetTitle();
+    return info;
+}
+
+std::shared_ptr<vcl::AccessibleNode> TWarnForm::GetAccessibleChild(int index) const {
+    switch (index) {
+    case 0:
+        return m_titleLabel->GetAccessibleNode();
+    case 1:
+        return m_messageLabel->GetAccessibleNode();
+    case 2:
+        return m_okButton->GetAccessibleNode();
+    case 3:
+        return m_closeButton->GetAccessibleNode();
+    default:
+        return nullptr;
+    }
 }
 
 vcl::TModalResult TWarnForm::ShowWarning(const std::string& text) {
