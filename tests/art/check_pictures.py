@@ -454,7 +454,13 @@ def case_rc(root):
         check(os.path.isfile(os.path.join(os.path.dirname(path), p)), "pictures.rc: %s missing" % p)
 
 
+def case_layout_file(root):
+    found = kvlayout.problems(L)
+    check(not found, "; ".join(found))
+
+
 CASES = [
+    ("LayoutFile", case_layout_file),
     ("FilesExist", case_files_exist),
     ("PngFormat", case_png_format),
     ("PngAlpha", case_png_alpha),
