@@ -67,7 +67,7 @@ public:
     void Invalidate() override;
     void Update() override;
     void Repaint() override;
-    HWND GetHintHost() const override;
+    TWinControl* GetInputHost() const override { return const_cast<TWinControl*>(this); }
     TRect GetHintRect() const override { return GetClientRect(); }
     // Adds whether it can take the focus and has it.
     AccessibleInfo DescribeAccessible() const override;
