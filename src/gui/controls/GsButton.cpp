@@ -68,11 +68,4 @@ vcl::AccessibleInfo GsButton::DescribeAccessible() const {
     return info;
 }
 
-bool GsButton::DoAccessibleAction() {
-    if (!GetEnabled() || !GetVisible())
-        return false;
-    Click();
-    return true;
-}
-
 } // namespace gs

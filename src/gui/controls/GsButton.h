@@ -41,9 +41,8 @@ public:
     void Click() override;
 
     // A push button named by its caption, or by its hint when it shows only a picture
-    // (the close button: "Close"); its default action clicks it.
+    // (the close button: "Close").
     vcl::AccessibleInfo DescribeAccessible() const override;
-    bool DoAccessibleAction() override;
 
 protected:
     virtual void UpdateState();

@@ -46,13 +46,6 @@ vcl::AccessibleInfo GsRadioButton::DescribeAccessible() const {
     return info;
 }
 
-bool GsRadioButton::DoAccessibleAction() {
-    if (!GetEnabled() || !GetVisible())
-        return false;
-    Click();
-    return true;
-}
-
 void GsRadioButton::UncheckSiblings() {
     for (GsRadioButton* sibling : Group()) {
         if (sibling != this)

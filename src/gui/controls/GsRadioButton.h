@@ -49,10 +49,9 @@ public:
     void Click() override;
     void DblClick() override;
 
-    // A radio button, checked as it is; its default action ("Check") clicks it. A change of
-    // the check is announced to screen readers.
+    // A radio button, checked as it is; its default action is "Check". A change of the
+    // check is announced to screen readers.
     vcl::AccessibleInfo DescribeAccessible() const override;
-    bool DoAccessibleAction() override;
 
     bool TakesTabFocus() const override;
 

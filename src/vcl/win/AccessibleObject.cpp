@@ -77,13 +77,8 @@ public:
         *parent = nullptr;
         if (m_node.expired())
             return CO_E_OBJNOTCONNECTED;
-        if (std::shared_ptr<AccessibleNode> up = m_parent.lock()) {
-            *parent = new (std::nothrow) AccessibleObject(up, nullptr, {});
-            if (*parent == nullptr)
-                return E_OUTOFMEMORY;
-            (*parent)->AddRef();
-            return S_OK;
-        }
+        if (std::shared_ptr<AccessibleNode> up = m_parent.lock())
+            return PartObject(up, {}, parent);
         // A window's client area has the window itself as its parent.
         if (m_window != nullptr && IsWindow(m_window))
             return AccessibleObjectFromWindow(m_window, static_cast<DWORD>(OBJID_WINDOW),
@@ -112,11 +107,7 @@ public:
         std::shared_ptr<AccessibleNode> part = node->GetChild(child.lVal - 1);
         if (!part)
             return E_INVALIDARG;
-        *result = new (std::nothrow) AccessibleObject(part, nullptr, node);
-        if (*result == nullptr)
-            return E_OUTOFMEMORY;
-        (*result)->AddRef();
-        return S_OK;
+        return PartObject(part, node, result);
     }
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
         return TextOf(child, name, &AccessibleInfo::name);
@@ -163,13 +154,10 @@ public:
         for (int i = 0; i < node->GetChildCount(); ++i) {
             std::shared_ptr<AccessibleNode> part = node->GetChild(i);
             if (part && (part->Describe().states & AccessibleState::kFocused) != 0) {
-                auto* object = new (std::nothrow) AccessibleObject(part, nullptr, node);
-                if (object == nullptr)
-                    return E_OUTOFMEMORY;
-                object->AddRef();
-                focus->vt = VT_DISPATCH;
-                focus->pdispVal = object;
-                return S_OK;
+                const HRESULT made = PartObject(part, node, &focus->pdispVal);
+                if (made == S_OK)
+                    focus->vt = VT_DISPATCH;
+                return made;
             }
         }
         return S_FALSE;
@@ -243,6 +231,16 @@ public:
 
 private:
     ~AccessibleObject() = default;
+
+    // A new object, with one reference, for a part inside a window's object.
+    static HRESULT PartObject(const std::shared_ptr<AccessibleNode>& part,
+                              std::weak_ptr<AccessibleNode> parent, IDispatch** result) {
+        *result = new (std::nothrow) AccessibleObject(part, nullptr, std::move(parent));
+        if (*result == nullptr)
+            return E_OUTOFMEMORY;
+        (*result)->AddRef();
+        return S_OK;
+    }
 
     // The node itself (CHILDID_SELF) or one of its children by number.
     std::shared_ptr<AccessibleNode> Resolve(const VARIANT& child, HRESULT& result) const {
