@@ -741,7 +741,7 @@ def case_the_keyboard_walks_the_main_window_and_hides_it(c, scratch):
         wait_until(lambda: focus_states(c, window) == [False, True, False], "Shift+Tab")
         if c.screenshots:
             os.makedirs(c.screenshots, exist_ok=True)
-            c.rig.capture(os.path.join(c.screenshots, "keyboard_focus.png"))
+            c.rig.capture(os.path.join(c.screenshots, "keyboard_focus_screen.png"))
 
         c.rig.key("Escape")
         c.main_window(visible=False)
