@@ -6,6 +6,9 @@
 #include "vclwin/AccessibleReading.h"
 #include "vclwin/WinSupport.h"
 
+#include "rtl/Library.h"
+#include "rtl/WideText.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -111,4 +114,19 @@ TEST(Accessible, AnObjectOfAButtonThatIsGoneSaysSo) {
     s.reset();
     EXPECT_EQ(close.NameResult(), CO_E_OBJNOTCONNECTED);
     EXPECT_EQ(close.DoDefaultAction(), CO_E_OBJNOTCONNECTED);
+}
+
+// COM and oleacc come from the system folder only: a file of that name beside the program
+// is never loaded in their place.
+TEST(Accessible, TheSystemsLibrariesComeFromTheSystemFolder) {
+    const rtl::Library oleacc("oleacc.dll", rtl::LibraryPlaces::SystemFolder);
+    ASSERT_TRUE(oleacc.IsLoaded());
+    wchar_t system[MAX_PATH] = {};
+    GetSystemDirectoryW(system, MAX_PATH);
+    EXPECT_EQ(oleacc.GetPath(), rtl::Narrow(system) + "\\oleacc.dll");
+    // pngio.dll lies beside this test program.
+    const rtl::Library beside("pngio.dll", rtl::LibraryPlaces::SystemFolder);
+    EXPECT_FALSE(beside.IsLoaded());
+    ASSERT_EQ(beside.GetAttempts().size(), 1u);
+    EXPECT_EQ(beside.GetAttempts()[0].path, rtl::Narrow(system) + "\\pngio.dll");
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Reading what a screen reader reads, in the tests: the accessible object of a window (as
 // a screen reader gets it, through AccessibleObjectFromWindow), its parts' names, values,
-// roles and states as plain values, and the accessibility events raised meanwhile.
+// roles and states as plain values, and the accessibility events raised meanwhile. A test
+// program that includes it links oleacc, oleaut32 and ole32 itself.
 
 #include "vcl/win/AccessibleObject.h"
 

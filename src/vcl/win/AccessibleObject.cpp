@@ -1,7 +1,9 @@
 #include "vcl/win/AccessibleObject.h"
 
+#include "rtl/Library.h"
 #include "rtl/WideText.h"
 
+#include <memory>
 #include <new>
 #include <utility>
 
@@ -12,7 +14,40 @@ const IID kIidAccessible = {
 
 namespace {
 
-bool g_comStarted = false;
+// COM and the accessibility library, loaded from the system folder when a screen reader
+// first asks: a start that no screen reader watches loads neither.
+struct Accessibility {
+    rtl::Library ole{"ole32.dll", rtl::LibraryPlaces::SystemFolder};
+    rtl::Library automation{"oleaut32.dll", rtl::LibraryPlaces::SystemFolder};
+    rtl::Library oleacc{"oleacc.dll", rtl::LibraryPlaces::SystemFolder};
+    decltype(&CoInitializeEx) initialize =
+        rtl::LookupFunction<decltype(&CoInitializeEx)>(ole.Get(), "CoInitializeEx");
+    decltype(&CoUninitialize) uninitialize =
+        rtl::LookupFunction<decltype(&CoUninitialize)>(ole.Get(), "CoUninitialize");
+    decltype(&SysAllocStringLen) allocString =
+        rtl::LookupFunction<decltype(&SysAllocStringLen)>(automation.Get(), "SysAllocStringLen");
+    decltype(&LresultFromObject) lresultFromObject =
+        rtl::LookupFunction<decltype(&LresultFromObject)>(oleacc.Get(), "LresultFromObject");
+    decltype(&AccessibleObjectFromWindow) objectFromWindow =
+        rtl::LookupFunction<decltype(&AccessibleObjectFromWindow)>(oleacc.Get(),
+                                                                   "AccessibleObjectFromWindow");
+    bool comStarted = false;
+
+    bool IsComplete() const {
+        return initialize != nullptr && uninitialize != nullptr && allocString != nullptr &&
+               lresultFromObject != nullptr && objectFromWindow != nullptr;
+    }
+};
+
+std::unique_ptr<Accessibility>& Loaded() {
+    static std::unique_ptr<Accessibility> loaded;
+    return loaded;
+}
+
+void Clear(VARIANT* variant) {
+    *variant = VARIANT{};
+    variant->vt = VT_EMPTY;
+}
 
 HRESULT Text(const std::string& text, BSTR* result) {
     if (result == nullptr)
@@ -21,7 +56,7 @@ HRESULT Text(const std::string& text, BSTR* result) {
     if (text.empty())
         return S_FALSE;
     const std::wstring wide = rtl::Widen(text);
-    *result = SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));
+    *result = Loaded()->allocString(wide.data(), static_cast<UINT>(wide.size()));
     return *result != nullptr ? S_OK : E_OUTOFMEMORY;
 }
 
@@ -81,7 +116,7 @@ public:
             return PartObject(up, {}, parent);
         // A window's client area has the window itself as its parent.
         if (m_window != nullptr && IsWindow(m_window))
-            return AccessibleObjectFromWindow(m_window, static_cast<DWORD>(OBJID_WINDOW),
+            return Loaded()->objectFromWindow(m_window, static_cast<DWORD>(OBJID_WINDOW),
                                               IID_IDispatch, reinterpret_cast<void**>(parent));
         return S_FALSE;
     }
@@ -142,7 +177,7 @@ public:
     HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* focus) override {
         if (focus == nullptr)
             return E_POINTER;
-        VariantInit(focus);
+        Clear(focus);
         const std::shared_ptr<AccessibleNode> node = m_node.lock();
         if (!node)
             return CO_E_OBJNOTCONNECTED;
@@ -165,7 +200,7 @@ public:
     HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* selection) override {
         if (selection == nullptr)
             return E_POINTER;
-        VariantInit(selection);
+        Clear(selection);
         return m_node.expired() ? CO_E_OBJNOTCONNECTED : S_FALSE;
     }
     HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override {
@@ -192,13 +227,13 @@ public:
     }
     HRESULT STDMETHODCALLTYPE accNavigate(long, VARIANT, VARIANT* end) override {
         if (end != nullptr)
-            VariantInit(end);
+            Clear(end);
         return E_NOTIMPL;
     }
     HRESULT STDMETHODCALLTYPE accHitTest(long x, long y, VARIANT* result) override {
         if (result == nullptr)
             return E_POINTER;
-        VariantInit(result);
+        Clear(result);
         const std::shared_ptr<AccessibleNode> node = m_node.lock();
         if (!node)
             return CO_E_OBJNOTCONNECTED;
@@ -283,7 +318,7 @@ private:
     template <class Read> HRESULT NumberOf(const VARIANT& child, VARIANT* number, Read read) const {
         if (number == nullptr)
             return E_POINTER;
-        VariantInit(number);
+        Clear(number);
         HRESULT result = S_OK;
         const std::shared_ptr<AccessibleNode> part = Resolve(child, result);
         if (!part)
@@ -299,14 +334,14 @@ private:
     HWND m_window;
 };
 
-} // namespace
-
 IAccessible* NewAccessibleObject(const std::shared_ptr<AccessibleNode>& node, HWND window) {
     auto* object = new (std::nothrow) AccessibleObject(node, window, {});
     if (object != nullptr)
         object->AddRef();
     return object;
 }
+
+} // namespace
 
 LRESULT AnswerGetObject(const std::shared_ptr<AccessibleNode>& node, HWND window, WPARAM wParam) {
     if (!node || !StartAccessibility())
@@ -315,7 +350,7 @@ LRESULT AnswerGetObject(const std::shared_ptr<AccessibleNode>& node, HWND window
     if (object == nullptr)
         return 0;
     // The answer holds its own reference; a failure (negative) is no answer.
-    const LRESULT result = LresultFromObject(kIidAccessible, wParam, object);
+    const LRESULT result = Loaded()->lresultFromObject(kIidAccessible, wParam, object);
     object->Release();
     return result > 0 ? result : 0;
 }
@@ -326,23 +361,30 @@ void NotifyAccessible(DWORD event, HWND window, LONG objectId, LONG childId) {
 }
 
 bool StartAccessibility() {
-    if (g_comStarted)
+    std::unique_ptr<Accessibility>& loaded = Loaded();
+    if (!loaded)
+        loaded = std::make_unique<Accessibility>();
+    if (!loaded->IsComplete())
+        return false;
+    if (loaded->comStarted)
         return true;
-    const HRESULT result = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    const HRESULT result = loaded->initialize(nullptr, COINIT_APARTMENTTHREADED);
     // Already started otherwise on this thread: usable, and not ours to end.
     if (result == RPC_E_CHANGED_MODE)
         return true;
     if (FAILED(result))
         return false;
-    g_comStarted = true;
+    loaded->comStarted = true;
     return true;
 }
 
 void EndAccessibility() {
-    if (!g_comStarted)
+    std::unique_ptr<Accessibility>& loaded = Loaded();
+    if (!loaded)
         return;
-    g_comStarted = false;
-    CoUninitialize();
+    if (loaded->comStarted)
+        loaded->uninitialize();
+    loaded.reset();
 }
 
 } // namespace vcl

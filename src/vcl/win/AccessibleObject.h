@@ -3,9 +3,9 @@
 // object of Microsoft Active Accessibility over an AccessibleNode, and the change events.
 //
 //   AnswerGetObject       the answer to WM_GETOBJECT for a node: a new object, handed over
-//                         as LresultFromObject does (COM is started on the thread the first
-//                         time; the application ends it)
-//   NewAccessibleObject   such an object for in-process use, with one reference
+//                         as LresultFromObject does (COM and oleacc are loaded from the
+//                         system folder and COM is started on the thread the first time;
+//                         the application ends it)
 //   NotifyAccessible      NotifyWinEvent: costs nothing when no one listens
 //
 // Its children are the node's, numbered from 1 in reading order: a screen reader may ask
@@ -30,12 +30,10 @@ extern const IID kIidAccessible;
 // for a part inside another.
 LRESULT AnswerGetObject(const std::shared_ptr<AccessibleNode>& node, HWND window, WPARAM wParam);
 
-IAccessible* NewAccessibleObject(const std::shared_ptr<AccessibleNode>& node, HWND window);
-
 void NotifyAccessible(DWORD event, HWND window, LONG objectId, LONG childId);
 
-// COM as the accessibility objects need it, started on first use; the application calls
-// EndAccessibility when it finalises.
+// COM as the accessibility objects need it, started on first use (false when the system
+// lacks it); the application calls EndAccessibility when it finalises.
 bool StartAccessibility();
 void EndAccessibility();
 
