@@ -139,11 +139,15 @@ class Rig:
 
     # The display.
 
-    def click(self, x, y, button=1):
-        """A real click at a screen position (the pointer is moved there first and waited for,
-        as xdotool's own --sync can hang)."""
+    def move(self, x, y):
+        """Moves the pointer to a screen position and waits until it is there (xdotool's own
+        --sync can hang). With no window manager, the keyboard goes to the window under it."""
         self._xdotool(["mousemove", str(x), str(y)])
         wait_until(lambda: self.pointer() == (x, y), f"the pointer at {x},{y}", limit=10)
+
+    def click(self, x, y, button=1):
+        """A real click at a screen position (the pointer is moved there first)."""
+        self.move(x, y)
         self._xdotool(["click", str(button)])
 
     def drag(self, x, y, to_x, to_y, button=1):
