@@ -169,6 +169,17 @@ class Rig:
     def key(self, name):
         self._xdotool(["key", name])
 
+    def chord(self, modifier, name):
+        """A key pressed while a modifier (Alt_L, Shift_L, ...) is held. The modifier goes
+        down on its own first: Wine reads a modifier's state from its own event, and one
+        xdotool sends together with the key may come too late for a system key (Alt+F4)."""
+        self._xdotool(["keydown", modifier])
+        try:
+            time.sleep(0.3)
+            self._xdotool(["key", name])
+        finally:
+            self._xdotool(["keyup", modifier])
+
     def pointer(self):
         out = self._xdotool(["getmouselocation", "--shell"])
         values = dict(line.split("=", 1) for line in out.splitlines() if "=" in line)

@@ -632,6 +632,209 @@ def case_an_exit_asked_for_while_the_tray_menu_is_open_ends_the_program(c, scrat
     expect("exit code", program.wait(), 0)
 
 
+# --- Keyboard and screen readers -------------------------------------------------------------
+
+ROLE_CLIENT, ROLE_CHART, ROLE_GRAPHIC, ROLE_PUSHBUTTON, ROLE_RADIOBUTTON = 10, 17, 40, 43, 45
+STATE_FOCUSED, STATE_CHECKED, STATE_FOCUSABLE = 0x4, 0x10, 0x100000
+EVENT_OBJECT_FOCUS, EVENT_OBJECT_STATECHANGE, EVENT_OBJECT_VALUECHANGE = 0x8005, 0x800A, 0x800E
+CHART_OBJECT = 1
+MINUS = "\u2212"
+
+
+def checked_modes(c, scratch, menu):
+    """Which of the menu's first two items (the modes) show their mark: the mark's dark
+    pixels in the column left of the captions, by the item they lie in."""
+    separator, _ = c.menu_rows(scratch, menu)
+    box = (menu.left + 2, menu.top + 2, menu.left + 15, menu.top + separator)
+    pixels = settled_capture(c, scratch, box)
+    width, height = box[2] - box[0], box[3] - box[1]
+    size = len(pixels) // (width * height)
+    items = set()
+    for y in range(height):
+        for x in range(width):
+            i = size * (y * width + x)
+            if max(pixels[i], pixels[i + size // 3], pixels[i + 2 * size // 3]) < 100:
+                items.add(0 if y + 2 < separator // 2 else 1)
+    return items
+
+
+@with_program
+def case_the_tray_menu_carries_the_modes(c, scratch):
+    """The tray icon's menu starts with the two modes, the current one checked; choosing
+    one with the window hidden switches the mode as its radio button would."""
+    program, board = c.start(scratch, "16-phases.board")
+    window = c.main_window()
+    c.click(window, 628 + 12, 15 + 12)
+    c.main_window(visible=False)
+    c.wait_mode(board, 1)
+
+    menu = c.tray_menu()
+    expect("the checked mode", checked_modes(c, scratch, menu), {0})
+    c.choose_in_menu(scratch, menu, 1)
+    c.wait_mode(board, 0)
+    expect("the window still hidden", c.tool.find(hwnd=window).visible, False)
+    objects = c.accessible(window)
+    expect("the power saving button checked",
+           [o["state"] & STATE_CHECKED for o in objects[2:4]], [0, STATE_CHECKED])
+
+    menu = c.tray_menu()
+    expect("the checked mode", checked_modes(c, scratch, menu), {1})
+    # Chosen again, it is written again, as a click on its radio button is.
+    set_board_value(board, "phase_mode", 7)
+    c.choose_in_menu(scratch, menu, 1)
+    c.wait_mode(board, 0)
+    c.choose_in_menu(scratch, c.tray_menu(), 0)
+    c.wait_mode(board, 1)
+    expect("running", program.running(), True)
+
+
+def take_keyboard(c, window):
+    """Gives the main window the keyboard as a person would, with a click on its top bar:
+    with no window manager the display sends the keys to the window it last activated for a
+    click (a click on the tray icon leaves that the tray's). Waits until the program has the
+    window in front with the focus, and for the drag loop the click starts to end."""
+    c.click(window, 300, 20)
+    wait_until(lambda: bool(c.accessible(window)[0]["state"] & STATE_FOCUSED) and
+               getattr(c.tool.foreground(), "hwnd", None) == window.hwnd,
+               "the window in front with the keyboard")
+    time.sleep(0.5)
+
+
+def focus_states(c, window):
+    """The focused flag of the close button and the two mode buttons, as a screen reader
+    reads them."""
+    return [bool(o["state"] & STATE_FOCUSED) for o in c.accessible(window)[1:4]]
+
+
+@with_program
+def case_the_keyboard_walks_the_main_window_and_hides_it(c, scratch):
+    """Real keys: Tab and Shift+Tab walk the close button and the mode pair (one stop,
+    entered at its checked button), the focused button shows it, the arrows and Space
+    switch the mode as clicks do, Escape and Alt+F4 hide the window; a screen reader hears
+    the focus, the check and the phases' values change."""
+    program, board = c.start(scratch, "16-phases.board")
+    window = c.main_window()
+    c.wait_mode(board, 1)
+    events_path = os.path.join(scratch, "events.txt")
+    with open(events_path, "wb") as out:
+        listener = subprocess.Popen(
+            [WINE, c.tool.exe, "events", "--process", EXE_NAME, "--timeout", "90000"],
+            env=c.rig.env, stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.DEVNULL)
+    try:
+        wait_until(lambda: b"listening" in open(events_path, "rb").read(), "the listener")
+        close_box = (window.left + 628, window.top + 15, window.left + 652, window.top + 39)
+        take_keyboard(c, window)
+        unfocused = settled_capture(c, scratch, close_box)
+
+        c.rig.key("Tab")
+        wait_until(lambda: focus_states(c, window) == [True, False, False], "the close button")
+        expect("the close button's focused look",
+               settled_capture(c, scratch, close_box) != unfocused, True)
+        c.rig.key("Tab")
+        wait_until(lambda: focus_states(c, window) == [False, True, False],
+                   "the checked mode button")
+        expect("the close button's own look again", settled_capture(c, scratch, close_box),
+               unfocused)
+
+        c.rig.key("Right")
+        c.wait_mode(board, 0)
+        expect("the focus moved with the check", focus_states(c, window), [False, False, True])
+        c.rig.key("Left")
+        c.wait_mode(board, 1)
+        # Space clicks the focused mode button: the mode is written again.
+        set_board_value(board, "phase_mode", 7)
+        c.rig.key("space")
+        c.wait_mode(board, 1)
+
+        c.rig.key("Tab")
+        wait_until(lambda: focus_states(c, window) == [True, False, False], "back at close")
+        c.rig.chord("Shift_L", "Tab")
+        wait_until(lambda: focus_states(c, window) == [False, True, False], "Shift+Tab")
+        if c.screenshots:
+            os.makedirs(c.screenshots, exist_ok=True)
+            c.rig.capture(os.path.join(c.screenshots, "keyboard_focus_screen.png"))
+
+        c.rig.key("Escape")
+        wait_until(lambda: not c.tool.find(hwnd=window).visible, "hidden by Escape")
+        expect("running after Escape", program.running(), True)
+        c.tray_click()
+        window = c.main_window()
+        take_keyboard(c, window)
+        # The rig's display now and then loses a system key pressed right after a click; a
+        # program that does not hide on Alt+F4 stays up through every try.
+        for attempt in range(3):
+            c.rig.chord("Alt_L", "F4")
+            try:
+                wait_until(lambda: not c.tool.find(hwnd=window).visible, "hidden by Alt+F4",
+                           limit=5)
+                break
+            except AssertionError:
+                if attempt == 2:
+                    raise
+                take_keyboard(c, window)
+        wait_until(lambda: not c.shadow().visible, "the shadow hidden with it")
+        expect("running after Alt+F4", program.running(), True)
+        expect("the mode as the keys left it", c.rig.reg_query("Mode"), ("REG_DWORD", 1))
+    finally:
+        # Every event is written as it comes: what the listener heard so far is all there.
+        listener.kill()
+        listener.wait(timeout=60)
+    events = []
+    for line in open(events_path, encoding="utf-8", errors="replace"):
+        if line.startswith("event="):
+            fields = dict(part.split("=", 1) for part in line.split())
+            events.append((int(fields["event"], 16), int(fields["hwnd"], 16),
+                           int(fields["object"]), int(fields["child"])))
+    kinds = {e[0] for e in events}
+    expect("focus events", EVENT_OBJECT_FOCUS in kinds, True)
+    expect("check changes", EVENT_OBJECT_STATECHANGE in kinds, True)
+    values = [e for e in events if e[0] == EVENT_OBJECT_VALUECHANGE]
+    expect("value changes of phases, from the chart of the main window",
+           bool(values) and all(e[1] == window.hwnd and e[2] == CHART_OBJECT and
+                                1 <= e[3] <= 16 for e in values), True)
+
+
+@with_program
+def case_a_screen_reader_reads_the_main_window_from_another_process(c, scratch):
+    """AccessibleObjectFromWindow from another process: the main window, its buttons with
+    their roles, names and states, and the chart with one part per bar valued by its
+    deviation, also under the chart's own object id."""
+    source = os.path.join(scratch, "board")
+    os.makedirs(source)
+    board_file = copy_board(os.path.join(c.boards, "16-phases.board"), source)
+    # Group 0 four degrees above the others; readings that stay as they are.
+    set_board_value(board_file, "rbec", "49 45 45 45 45 45 45 45")
+    set_board_value(board_file, "drift", 0)
+    program, board = c.start(scratch, board_file)
+    window = c.main_window()
+    wait_until(lambda: c.polls(program) >= 2, "a poll after the first")
+    objects = c.accessible(window)
+    summary = [(o["depth"], o["role"], o["name"]) for o in objects[:5]]
+    expect("the window and its parts in reading order", summary,
+           [(0, ROLE_CLIENT, MAIN_TITLE), (1, ROLE_PUSHBUTTON, "Close"),
+            (1, ROLE_RADIOBUTTON, "Surgent Phase Performance Mode"),
+            (1, ROLE_RADIOBUTTON, "Power Saving Mode"), (1, ROLE_CHART, "Phase temperatures")])
+    expect("the parts' states", [o["state"] for o in objects[1:4]],
+           [STATE_FOCUSABLE, STATE_FOCUSABLE | STATE_CHECKED, STATE_FOCUSABLE])
+    phases = [(o["role"], o["name"], o["value"]) for o in objects[5:]]
+    # Group 0's phases lie on the bars 01 and 03; the average is 45.
+    expected = [(ROLE_GRAPHIC, f"Phase {n:02d}", "+4" if n in (1, 3) else "0")
+                for n in range(1, 17)]
+    expect("one part per bar, valued by its deviation", phases, expected)
+    chart = c.accessible(window, CHART_OBJECT)
+    expect("the chart under its own id", [(o["name"], o["value"]) for o in chart[1:]],
+           [(name, value) for _, name, value in expected])
+
+    # The power saving mode sheds groups 4-7: their bars are off.
+    c.click(window, 680 - POWER_SAVING_CAPTION + 20, 47 + 6)
+    c.wait_mode(board, 0)
+    wait_until(lambda: sum(o["value"] == "off" for o in c.accessible(window)[5:]) == 8,
+               "the shed groups' bars off", limit=15)
+    objects = c.accessible(window)
+    expect("the check moved", [o["state"] & STATE_CHECKED for o in objects[2:4]],
+           [0, STATE_CHECKED])
+
+
 @with_program
 def case_a_folder_named_in_another_script(c, scratch):
     """Copied to a folder whose name lies outside the ANSI code page, the program finds its
