@@ -88,7 +88,8 @@ def build_kind(build_dir):
             if line.startswith("CMAKE_SYSTEM_NAME:") or line.startswith("CMAKE_TOOLCHAIN_FILE:"):
                 if "Windows" in line or "mingw" in line:
                     windows = True
-            if line.startswith("CMAKE_CXX_COMPILER:") and "i686-" in line:
+            if "i686-" in line and ("COMPILER" in line.split("=")[0] or
+                                    line.startswith("CMAKE_TOOLCHAIN_FILE:")):
                 bits32 = True
     if not windows:
         return "native"

@@ -35,6 +35,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import casereport  # noqa: E402  the report every test script writes
 
 WINE = "/usr/lib/wine/wine64"
+WINE32 = "/usr/lib/wine/wine"  # Wine's 32-bit loader, for 32-bit programs
 SETTINGS_KEY = r"HKCU\Software\VELM\Kelvix"
 LIMIT_SECONDS = 30
 
@@ -331,6 +332,16 @@ class WinTool:
 # --- A program under test -------------------------------------------------------------------
 
 
+def wine_loader(exe):
+    """The Wine loader of a program's bitness: a 32-bit image runs under the 32-bit loader
+    in the same prefix, as 64-bit Windows runs it."""
+    with open(exe, "rb") as f:
+        head = f.read(4096)
+    offset = int.from_bytes(head[0x3C:0x40], "little")
+    machine = int.from_bytes(head[offset + 4:offset + 6], "little")
+    return WINE32 if machine == 0x014C else WINE
+
+
 class Program:
     """A Windows program started in the rig, with its standard error (and so its debugger
     trace lines: WINEDEBUG=-all,+debugstr) collected in a file."""
@@ -355,7 +366,7 @@ class Program:
         log_path = os.path.join(log_dir, f"{name}-{time.monotonic_ns()}.stderr")
         out_path = log_path[:-len(".stderr")] + ".stdout"
         with open(log_path, "wb") as err, open(out_path, "wb") as out:
-            process = subprocess.Popen([WINE, os.path.abspath(exe)] + [str(a) for a in args],
+            process = subprocess.Popen([wine_loader(exe), os.path.abspath(exe)] + [str(a) for a in args],
                                        env=run_env, cwd=cwd or os.path.dirname(os.path.abspath(exe)),
                                        stdin=subprocess.DEVNULL, stdout=out, stderr=err,
                                        start_new_session=True)

@@ -14,6 +14,7 @@ import argparse
 import os
 import re
 import shutil
+import struct
 import subprocess
 import sys
 
@@ -99,6 +100,10 @@ class Probe:
         self.wine = args.wine
         self.fake_library = args.fake_library
         self.root = args.root
+        with open(self.exe, "rb") as f:
+            head = f.read(4096)
+        self.bits32 = head[:2] == b"MZ" and struct.unpack_from(
+            "<H", head, struct.unpack_from("<I", head, 0x3C)[0] + 4)[0] == 0x014C
 
     def run(self, board=None, exe=None, cwd=None):
         """(exit code, stdout, stderr lines that are not trace lines, trace lines)."""
@@ -255,7 +260,9 @@ def case_library_beside_the_program(probe, scratch):
 
 
 def case_library_in_the_system_folder(probe, scratch):
-    system = os.path.join(os.environ["WINEPREFIX"], "drive_c", "windows", "system32")
+    # A 32-bit program's system folder is the 32-bit one, as on 64-bit Windows.
+    system = os.path.join(os.environ["WINEPREFIX"], "drive_c", "windows",
+                          "syswow64" if probe.bits32 else "system32")
     placed = os.path.join(system, "VMACPI.DLL")
     shutil.copy(probe.fake_library, placed)
     try:
