@@ -31,6 +31,7 @@ ${Using:StrFunc} StrRep
 !include "${PICTURES}"
 
 !define PRODUCT "K.Velta"
+!define PUBLISHER "The K.Velta project"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\K.Velta"
 !define SETTINGS_KEY "HKEY_CURRENT_USER\Software\VELM\Kelvix"
 !define TASK_NAME "K.Velta"
@@ -70,7 +71,7 @@ VIAddVersionKey /LANG=1033 "ProductVersion" "${VERSION}"
 VIAddVersionKey /LANG=1033 "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=1033 "FileDescription" "${PRODUCT} ${VERSION} setup (${ARCH})"
 VIAddVersionKey /LANG=1033 "OriginalFilename" "kvelta-${VERSION}-${ARCH}-setup.exe"
-VIAddVersionKey /LANG=1033 "LegalCopyright" "The K.Velta project"
+VIAddVersionKey /LANG=1033 "LegalCopyright" "${PUBLISHER}"
 
 ; --- Look ------------------------------------------------------------------------------------
 
@@ -209,6 +210,7 @@ Section "${PRODUCT}"
 
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\kvelta.exe,0"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
