@@ -4,9 +4,9 @@
 // the last is the redraw's share. One bar's redraw is also measured against a plain loop
 // that composes the same picture.
 
-#include "app/BarPicture.h"
-#include "app/PhaseBar.h"
-#include "app/PollingCycle.h"
+#include "app/monitor/BarPicture.h"
+#include "app/monitor/PhaseBar.h"
+#include "app/monitor/PollingCycle.h"
 
 #include "Oc/AcpiDevice.h"
 #include "Oc/PtmLib.h"

@@ -1,8 +1,8 @@
 // The view builder on a real form under Wine, for each layout size, with the program's
 // pictures read from the resource folder beside the test.
 
-#include "app/ViewBuilder.h"
-#include "app/PngReader.h"
+#include "app/monitor/ViewBuilder.h"
+#include "app/monitor/PngReader.h"
 #include "gui/graphics/image.h"
 #include "vcl/core/Exceptions.h"
 #include "vcl/win/BitmapResource.h"

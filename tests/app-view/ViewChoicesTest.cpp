@@ -1,6 +1,6 @@
 // The view builder's per-layout choices, from the board's phase count and phases per group.
 
-#include "app/ViewChoices.h"
+#include "app/monitor/ViewChoices.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The warning dialog on real windows under Wine: its make-up, its place on the screen, the
 // modal loop that either button ends, the message's wrapping and the shadow that follows it.
 
-#include "app/WarnForm.h"
-#include "app/PngReader.h"
+#include "app/shell/WarnForm.h"
+#include "app/monitor/PngReader.h"
 #include "gui/widget/ShadowForm.h"
 #include "support/ProgramPictures.h"
 #include "vcl/win/Screen.h"

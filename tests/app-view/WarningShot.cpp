@@ -5,8 +5,8 @@
 // It creates <folder>\ready once the dialog is painted, then waits for <folder>\quit (at
 // most a minute) while the screen is taken, e.g. with ImageMagick's import.
 
-#include "app/PngReader.h"
-#include "app/WarnForm.h"
+#include "app/monitor/PngReader.h"
+#include "app/shell/WarnForm.h"
 #include "gui/widget/ShadowForm.h"
 #include "vcl/win/Screen.h"
 #include "vclwin/TestControls.h"

@@ -1,9 +1,9 @@
 // The bar's level table and the composition of its picture, on a 184-row bar with a
 // 10-row cap, pixel by pixel.
 
-#include "app/BarPicture.h"
-#include "app/BarLevel.h"
-#include "app/PhaseBar.h"
+#include "app/monitor/BarPicture.h"
+#include "app/monitor/BarLevel.h"
+#include "app/monitor/PhaseBar.h"
 #include "gui/graphics/image.h"
 #include "support/Pixels.h"
 

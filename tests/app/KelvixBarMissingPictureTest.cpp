@@ -1,7 +1,7 @@
 // KelvixBar when its pictures are missing (this test is built into a folder with pngio.dll
 // but without the resource folder).
 
-#include "app/KelvixBar.h"
+#include "app/monitor/KelvixBar.h"
 
 #include "controls/ControlTesting.h"
 #include "support/ProgramPictures.h"

@@ -2,11 +2,11 @@
 // image and its number placed and moved together, the composed picture painted over the
 // form, and a repaint only when something changed.
 
-#include "app/KelvixBar.h"
+#include "app/monitor/KelvixBar.h"
 
-#include "app/BarLevel.h"
-#include "app/BarPicture.h"
-#include "app/PngReader.h"
+#include "app/monitor/BarLevel.h"
+#include "app/monitor/BarPicture.h"
+#include "app/monitor/PngReader.h"
 #include "controls/ControlTesting.h"
 #include "gui/graphics/image.h"
 #include "support/Pixels.h"

@@ -1,8 +1,8 @@
 // The polling cycle over the phase monitor library on a fake firmware port: which bar
 // shows which phase, and which bars a tick redraws.
 
-#include "app/PollingCycle.h"
-#include "app/PhaseBar.h"
+#include "app/monitor/PollingCycle.h"
+#include "app/monitor/PhaseBar.h"
 
 #include "Oc/BiosInterface.h"
 #include "Oc/FakeFirmwarePort.h"

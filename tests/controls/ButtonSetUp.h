@@ -3,7 +3,7 @@
 // CreateRadioButton), with bitmaps of the test standing for the picture files: a change to
 // how the program sets its buttons up reaches these tests too.
 
-#include "app/ViewBuilder.h"
+#include "app/monitor/ViewBuilder.h"
 #include "gui/controls/GsButton.h"
 #include "gui/controls/GsRadioButton.h"
 #include "gui/widget/PictureSource.h"
@@ -73,8 +73,7 @@ inline gs::GsButton* CreateButton(vcl::TWinControl* owner, int left, int top, co
     FaceFolder folder;
     const ButtonFiles files{folder.Add(faces.raised), folder.Add(faces.sunken),
                             folder.Add(faces.hovered), folder.Add(faces.disabled)};
-    return ::CreateButton(owner, folder.Source(), left, top, files, caption, hint,
-                          inputBackground);
+    return ::CreateButton(owner, folder.Source(), left, top, files, caption, hint, inputBackground);
 }
 
 // The view builder's CreateRadioButton over the bitmaps.

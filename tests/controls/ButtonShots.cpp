@@ -15,7 +15,7 @@
 //   convert buttons.bmp -strip docs/buttons.png
 
 #include "ButtonSetUp.h"
-#include "app/PngReader.h"
+#include "app/monitor/PngReader.h"
 #include "vcl/core/Exceptions.h"
 #include "vcl/win/Application.h"
 #include "vcl/win/Form.h"

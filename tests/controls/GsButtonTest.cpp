@@ -3,7 +3,7 @@
 // style, its size, its clicks and its repeats.
 
 #include "ButtonTesting.h"
-#include "app/PngReader.h"
+#include "app/monitor/PngReader.h"
 #include "vclwin/TestControls.h"
 
 #include <gtest/gtest.h>

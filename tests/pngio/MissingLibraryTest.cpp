@@ -1,7 +1,7 @@
 // The program's loader when pngio.dll is not beside the executable (this test is built
 // into a folder without it).
 
-#include "app/PngReader.h"
+#include "app/monitor/PngReader.h"
 #include "vcl/core/Exceptions.h"
 #include "vcl/core/FileNames.h"
 

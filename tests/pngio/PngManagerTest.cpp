@@ -3,7 +3,7 @@
 
 #include "PngBuilder.h"
 #include "TempFolder.h"
-#include "app/PngReader.h"
+#include "app/monitor/PngReader.h"
 #include "rtl/WideText.h"
 #include "support/Pixels.h"
 #include "vcl/core/Exceptions.h"

@@ -1,7 +1,7 @@
 // The two settings against the real registry: defaults, the stored numbers and every way a
 // value can be unreadable, what writes store, and writes that the registry refuses.
 
-#include "app/Settings.h"
+#include "app/shell/Settings.h"
 
 #include <windows.h>
 

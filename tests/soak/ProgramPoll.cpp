@@ -1,7 +1,7 @@
 #include "ProgramPoll.h"
 
-#include "app/LayoutGeometry.h"
-#include "app/PollingCycle.h"
+#include "app/monitor/LayoutGeometry.h"
+#include "app/monitor/PollingCycle.h"
 #include "gui/widget/LayoutSize.h"
 #include "support/ProgramPictures.h"
 #include "vcl/win/Application.h"

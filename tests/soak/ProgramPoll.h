@@ -5,7 +5,7 @@
 // window. A bar whose reading changed composes its picture again, and the shown form
 // repaints it, as the program's main window does while it polls.
 
-#include "app/KelvixBar.h"
+#include "app/monitor/KelvixBar.h"
 
 #include "Oc/PtmLib.h"
 #include "boardsim/BoardPort.h"

@@ -1,10 +1,10 @@
 // The start-up decisions, the meaning of window commands and the main window's geometry:
 // portable, checked against tables of the program's own cases.
 
-#include "app/LayoutGeometry.h"
-#include "app/StartDecisions.h"
-#include "app/WindowCommand.h"
-#include "app/WindowPlacement.h"
+#include "app/monitor/LayoutGeometry.h"
+#include "app/shell/StartDecisions.h"
+#include "app/shell/WindowCommand.h"
+#include "app/shell/WindowPlacement.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // stand-ins, which can also refuse the foreground as a real system may), and real windows
 // under the test system, where the window must end up in front, restored and visible.
 
-#include "app/ForegroundWindow.h"
+#include "app/shell/ForegroundWindow.h"
 
 #include <windows.h>
 

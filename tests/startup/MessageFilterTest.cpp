@@ -1,7 +1,7 @@
 // Letting the two messages in from processes of lower integrity: through the system's
 // function when it has one, and as a success without one.
 
-#include "app/MessageFilter.h"
+#include "app/shell/MessageFilter.h"
 
 #include <windows.h>
 

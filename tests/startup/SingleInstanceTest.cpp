@@ -1,9 +1,9 @@
 // The single-instance mutex and the wake-up a later start sends: to a window that answers,
 // to none, to one of the right class with another title, and to one whose thread is stuck.
 
-#include "app/SingleInstance.h"
+#include "app/shell/SingleInstance.h"
 
-#include "app/WindowCommand.h"
+#include "app/shell/WindowCommand.h"
 
 #include <windows.h>
 

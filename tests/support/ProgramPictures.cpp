@@ -1,6 +1,6 @@
 #include "support/ProgramPictures.h"
 
-#include "app/PngReader.h"
+#include "app/monitor/PngReader.h"
 
 #include <gtest/gtest.h>
 

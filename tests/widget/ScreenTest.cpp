@@ -9,10 +9,10 @@
 
 #include "WidgetTesting.h"
 
-#include "app/PngReader.h"
+#include "app/monitor/PngReader.h"
 #include "gui/widget/ShadowForm.h"
-#include "vcl/win/BitmapResource.h"
 #include "support/ProgramPictures.h"
+#include "vcl/win/BitmapResource.h"
 #include "vclwin/TestControls.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "app/PngReader.h"
+#include "app/monitor/PngReader.h"
 
 #include "rtl/Assert.h"
 #include "rtl/Library.h"

@@ -1,6 +1,6 @@
-#include "app/ViewBuilder.h"
+#include "app/monitor/ViewBuilder.h"
 
-#include "app/ViewChoices.h"
+#include "app/monitor/ViewChoices.h"
 #include "gui/graphics/image.h"
 
 #include <utility>

@@ -6,7 +6,7 @@
 // it after the forms.
 
 #include "Oc/PtmLib.h"
-#include "app/Settings.h"
+#include "app/shell/Settings.h"
 #include "gui/widget/PictureSource.h"
 #include "vcl/win/Form.h"
 

@@ -1,4 +1,4 @@
-#include "app/PollingCycle.h"
+#include "app/monitor/PollingCycle.h"
 
 namespace polling {
 

@@ -1,4 +1,4 @@
-#include "app/KelvixBar.h"
+#include "app/monitor/KelvixBar.h"
 
 #include <cstdio>
 #include <string>

@@ -9,8 +9,8 @@
 //   ShowMainWindow, HideMainWindow, OnResume
 //   On...                                   the handlers the view assembly connects
 
-#include "app/ControllerSetup.h"
-#include "app/KelvixBar.h"
+#include "app/monitor/KelvixBar.h"
+#include "app/shell/ControllerSetup.h"
 #include "gui/widget/LayeredFormMaker.h"
 #include "vcl/core/Object.h"
 

@@ -1,9 +1,9 @@
-#include "app/DirectorImp.h"
+#include "app/shell/DirectorImp.h"
 
 #include "Oc/BiosInterface.h"
-#include "app/ForegroundWindow.h"
-#include "app/MainForm.h"
-#include "app/PollingCycle.h"
+#include "app/monitor/PollingCycle.h"
+#include "app/shell/ForegroundWindow.h"
+#include "app/shell/MainForm.h"
 
 #include <cstdint>
 

@@ -4,12 +4,12 @@
 // shadow only when the warning is shown), and the hand-over to the main form.
 
 #include "Oc/PtmLibInstance.h"
-#include "app/MainForm.h"
-#include "app/PngReader.h"
-#include "app/Settings.h"
-#include "app/SingleInstance.h"
-#include "app/StartDecisions.h"
-#include "app/WarnForm.h"
+#include "app/monitor/PngReader.h"
+#include "app/shell/MainForm.h"
+#include "app/shell/Settings.h"
+#include "app/shell/SingleInstance.h"
+#include "app/shell/StartDecisions.h"
+#include "app/shell/WarnForm.h"
 #include "boardsim/FirmwareChoice.h"
 #include "gui/widget/LayoutSize.h"
 #include "gui/widget/ShadowForm.h"

@@ -6,7 +6,7 @@
 //   auto picture = LoadBarPicture(pictures, phasesPerGroup);   // once per board
 //   KelvixBar bar(form, 1, picture);
 
-#include "app/PhaseBar.h"
+#include "app/monitor/PhaseBar.h"
 
 #include "gui/controls/GsImage.h"
 #include "gui/widget/PictureSource.h"

@@ -3,7 +3,7 @@
 // picture that shows them, composed anew only when either changes. Whoever shows the bar
 // takes each new picture from OnPicture.
 
-#include "app/BarPicture.h"
+#include "app/monitor/BarPicture.h"
 
 #include "vcl/core/Bitmap.h"
 #include "vcl/core/Method.h"

@@ -1,4 +1,4 @@
-#include "app/WindowCommand.h"
+#include "app/shell/WindowCommand.h"
 
 MainFormCommand ReadMainFormCommand(unsigned message, std::uintptr_t wParam, bool hasController) {
     if (message == kMessagePowerBroadcast) {

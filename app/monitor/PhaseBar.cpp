@@ -1,6 +1,6 @@
-#include "app/PhaseBar.h"
+#include "app/monitor/PhaseBar.h"
 
-#include "app/BarLevel.h"
+#include "app/monitor/BarLevel.h"
 
 PhaseBar::PhaseBar(std::unique_ptr<vcl::TBitmap> bar, std::unique_ptr<vcl::TBitmap> cap)
     : m_picture(std::make_shared<const BarPicture>(std::move(bar), std::move(cap))) {}

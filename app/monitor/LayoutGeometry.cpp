@@ -1,4 +1,4 @@
-#include "app/LayoutGeometry.h"
+#include "app/monitor/LayoutGeometry.h"
 
 LayoutGeometry GetLayoutGeometry(gs::LayoutSize size) {
     switch (size) {

@@ -1,4 +1,4 @@
-#include "app/ForegroundWindow.h"
+#include "app/shell/ForegroundWindow.h"
 
 const ForegroundCalls& SystemForegroundCalls() {
     static const ForegroundCalls calls = {IsIconic,

@@ -1,6 +1,6 @@
-#include "app/Director.h"
+#include "app/shell/Director.h"
 
-#include "app/DirectorImp.h"
+#include "app/shell/DirectorImp.h"
 
 Director::Director(TMainForm* form, const ControllerSetup& setup)
     : m_impl(std::make_unique<DirectorImp>(form, setup)) {}

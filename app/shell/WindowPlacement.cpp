@@ -1,4 +1,4 @@
-#include "app/WindowPlacement.h"
+#include "app/shell/WindowPlacement.h"
 
 #include <algorithm>
 

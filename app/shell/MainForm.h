@@ -7,7 +7,7 @@
 // broadcast message are caught before dispatch by the application hook. Everything beyond starting
 // and receiving is the controller's (Director).
 
-#include "app/ControllerSetup.h"
+#include "app/shell/ControllerSetup.h"
 
 #include "gui/controls/GsLabel.h"
 #include "gui/controls/GsRadioButton.h"

@@ -1,4 +1,4 @@
-#include "app/ViewChoices.h"
+#include "app/monitor/ViewChoices.h"
 
 ViewChoices GetViewChoices(gs::LayoutSize size) {
     switch (size) {

@@ -1,4 +1,4 @@
-#include "app/BarPicture.h"
+#include "app/monitor/BarPicture.h"
 
 #include "gui/graphics/image.h"
 

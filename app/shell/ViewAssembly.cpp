@@ -2,12 +2,12 @@
 // before the message loop starts, and ends with the stored mode applied and the first
 // readings on the bars.
 
-#include "app/DirectorImp.h"
+#include "app/shell/DirectorImp.h"
 
-#include "app/LayoutGeometry.h"
-#include "app/MainForm.h"
-#include "app/ViewBuilder.h"
-#include "app/WindowPlacement.h"
+#include "app/monitor/LayoutGeometry.h"
+#include "app/monitor/ViewBuilder.h"
+#include "app/shell/MainForm.h"
+#include "app/shell/WindowPlacement.h"
 #include "gui/widget/LayoutSize.h"
 #include "vcl/win/Screen.h"
 

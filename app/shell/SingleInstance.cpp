@@ -1,6 +1,6 @@
-#include "app/SingleInstance.h"
+#include "app/shell/SingleInstance.h"
 
-#include "app/WindowCommand.h"
+#include "app/shell/WindowCommand.h"
 
 SingleInstance::SingleInstance(const char* mutexName) {
     // A successful creation need not clear the thread's last error.

@@ -1,7 +1,7 @@
-#include "app/WarnForm.h"
+#include "app/shell/WarnForm.h"
 
-#include "app/ViewBuilder.h"
-#include "app/WindowPlacement.h"
+#include "app/monitor/ViewBuilder.h"
+#include "app/shell/WindowPlacement.h"
 #include "vcl/win/BitmapResource.h"
 #include "vcl/win/Screen.h"
 

@@ -1,4 +1,4 @@
-#include "app/StartDecisions.h"
+#include "app/shell/StartDecisions.h"
 
 #include "vcl/core/CommandLine.h"
 

@@ -1,4 +1,4 @@
-#include "app/MessageFilter.h"
+#include "app/shell/MessageFilter.h"
 
 #include "rtl/Library.h"
 

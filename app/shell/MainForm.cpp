@@ -1,11 +1,11 @@
-#include "app/MainForm.h"
+#include "app/shell/MainForm.h"
 
-#include "app/Director.h"
-#include "app/ForegroundWindow.h"
-#include "app/MessageFilter.h"
-#include "app/StartDecisions.h"
-#include "app/WarnForm.h"
-#include "app/WindowCommand.h"
+#include "app/shell/Director.h"
+#include "app/shell/ForegroundWindow.h"
+#include "app/shell/MessageFilter.h"
+#include "app/shell/StartDecisions.h"
+#include "app/shell/WarnForm.h"
+#include "app/shell/WindowCommand.h"
 #include "vcl/win/Application.h"
 #include "vcl/win/BitmapResource.h"
 

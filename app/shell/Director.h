@@ -2,7 +2,7 @@
 // Director: the controller the main form forwards to once the firmware reports the feature
 // enabled. A thin front over DirectorImp, which does the work.
 
-#include "app/ControllerSetup.h"
+#include "app/shell/ControllerSetup.h"
 
 #include <memory>
 

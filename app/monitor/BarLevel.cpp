@@ -1,4 +1,4 @@
-#include "app/BarLevel.h"
+#include "app/monitor/BarLevel.h"
 
 namespace {
 // The ends of the table: from here on the bar is empty or full.
