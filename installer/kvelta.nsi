@@ -13,8 +13,15 @@
 ;   ART       the folder holding the installer's pictures and logon-task.xml
 ;   ICON      the program's icon
 ;   OUTFILE   the installer to write
+; and, for a signed release (scripts/release.sh with a certificate):
+;   SIGN      a command that signs the files it is given in place (tools/sign.sh): the
+;             uninstaller before it goes into the installer, then the installer
 
 Unicode true
+!ifdef SIGN
+  !uninstfinalize '"${SIGN}" "%1"' = 0
+  !finalize '"${SIGN}" "%1"' = 0
+!endif
 !if ${ARCH} == "x64"
   Target amd64-unicode
 !else

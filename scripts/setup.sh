@@ -15,7 +15,7 @@ packages=(
   wine wine64 xvfb x11-utils xdotool xcompmgr
   libstb-dev
   fonts-liberation
-  python3-pil imagemagick
+  python3-pil python3-yaml imagemagick openssl
   nsis p7zip-full osslsigncode
 )
 

@@ -90,6 +90,19 @@ def sections(path):
 
 def debug_link(path):
     """The file name in a PE image's .gnu_debuglink section."""
+    return debug_link_section(path).split(b"\0", 1)[0].decode()
+
+
+def debug_link_crc(path):
+    """The CRC-32 of the symbols file, as a PE image's .gnu_debuglink section holds it: after
+    the name, its terminating zero and the padding to four bytes."""
+    data = debug_link_section(path)
+    at = (data.index(b"\0") + 4) & ~3
+    return int.from_bytes(data[at:at + 4], "little")
+
+
+def debug_link_section(path):
+    """The bytes of a PE image's .gnu_debuglink section, as objdump shows them."""
     out = subprocess.run(["x86_64-w64-mingw32-objdump", "-s", "-j", ".gnu_debuglink", path],
                          check=True, capture_output=True, text=True).stdout
     data = b""
@@ -97,7 +110,7 @@ def debug_link(path):
         fields = line.split()
         if len(fields) > 1 and re.fullmatch(r"[0-9a-f]+", fields[0]):
             data += bytes.fromhex("".join(f for f in fields[1:5] if re.fullmatch(r"[0-9a-f]{1,8}", f)))
-    return data.split(b"\0", 1)[0].decode()
+    return data
 
 
 def seven_zip_names(archive):
