@@ -141,7 +141,7 @@ void TMainForm::LoadBackground(gs::LayoutSize layout) {
                             resource);
 }
 
-void TMainForm::Start(bool background, bool enabled, bool accessDenied) {
+void TMainForm::Start(bool background, bool enabled, Warning warning) {
     switch (ChooseStartOutcome(background, enabled)) {
     case StartOutcome::RunController:
         // Kept even when building the view fails: the controls already made hold its
@@ -154,7 +154,9 @@ void TMainForm::Start(bool background, bool enabled, bool accessDenied) {
         Close();
         break;
     case StartOutcome::ShowWarning:
-        m_warning = accessDenied ? kAccessDeniedWarning : kFeatureDisabledWarning;
+        m_warning = warning == Warning::AccessDenied      ? kAccessDeniedWarning
+                    : warning == Warning::FirmwareMissing ? kFirmwareMissingWarning
+                                                          : kFeatureDisabledWarning;
         WarningTimer->SetEnabled(true);
         break;
     }

@@ -128,6 +128,14 @@ std::int32_t PtmLib::GetGroupTemperature(int group) const {
     return group >= 0 && group < kGroupCount ? m_groupTemp[group] : 0;
 }
 
+bool PtmLib::HasPhaseReading(std::int32_t phase) const {
+    return HasGroupReading(GroupOfPhase(phase));
+}
+
+bool PtmLib::HasGroupReading(int group) const {
+    return group >= 0 && group < kGroupCount && m_hasReading[group];
+}
+
 bool PtmLib::IsGroupActive(int group) const {
     return group >= 0 && group < kGroupCount && m_groupActive[group] != 0;
 }

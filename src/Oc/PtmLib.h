@@ -38,6 +38,11 @@ public:
     // The service library or the device refused this process: the program lacks the rights
     // to read the firmware, whatever the firmware would say about the feature.
     bool IsAccessDenied() const { return m_port.IsAccessDenied(); }
+    // The service library or the device is not there (this board is not one of these, or
+    // its driver is not installed), as opposed to refused: the firmware cannot be asked.
+    bool IsFirmwareMissing() const {
+        return m_port.IsLibraryMissing() || (GetDeviceError() != 0 && !IsAccessDenied());
+    }
     std::int32_t GetPhaseCount() const { return m_phaseCount; }
     std::int32_t GetPhasesPerGroup() const { return m_phasesPerGroup; }
 
@@ -49,10 +54,14 @@ public:
     // reads 0 and off.
     std::int32_t GetPhaseTemperature(std::int32_t phase) const;
     bool IsPhaseActive(std::int32_t phase) const;
+    // Whether the phase's group has had a reading since the start (its requests may all
+    // have failed); a phase outside the board has none.
+    bool HasPhaseReading(std::int32_t phase) const;
 
     // Group g of the eight; any other g reads 0 and off.
     std::int32_t GetGroupTemperature(int group) const;
     bool IsGroupActive(int group) const;
+    bool HasGroupReading(int group) const;
 
     // The raw method result as a temperature: bit 7 is the sign over a 7-bit magnitude.
     static std::int32_t DecodeReading(std::uint32_t raw);
