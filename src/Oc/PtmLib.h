@@ -39,9 +39,11 @@ public:
     // to read the firmware, whatever the firmware would say about the feature.
     bool IsAccessDenied() const { return m_port.IsAccessDenied(); }
     // The service library or the device is not there (this board is not one of these, or
-    // its driver is not installed), as opposed to refused: the firmware cannot be asked.
+    // its driver is not installed), as opposed to refused; the firmware's own word on the
+    // feature, where the library gave it, goes before a missing device.
     bool IsFirmwareMissing() const {
-        return m_port.IsLibraryMissing() || (GetDeviceError() != 0 && !IsAccessDenied());
+        const bool deviceMissing = GetDeviceError() != 0 && !IsAccessDenied();
+        return m_port.IsLibraryMissing() || (!m_featureReported && deviceMissing);
     }
     std::int32_t GetPhaseCount() const { return m_phaseCount; }
     std::int32_t GetPhasesPerGroup() const { return m_phasesPerGroup; }
@@ -74,6 +76,7 @@ private:
     std::int32_t m_phaseCount = 0;
     std::int32_t m_phasesPerGroup = 0;
     bool m_enabled = false;
+    bool m_featureReported = false; // the feature item was read
     std::array<std::int32_t, kGroupCount> m_groupActive{};
     std::array<std::int32_t, kGroupCount> m_groupTemp{};
     // A group whose reading fails carries its last good one; before its first, the

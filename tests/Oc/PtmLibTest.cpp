@@ -340,20 +340,23 @@ TEST_F(PtmLibTest, TheFirmwareIsMissingWithoutLibraryOrDeviceButNotWhenRefused) 
     const struct {
         const char* name;
         bool libraryMissing;
+        bool items; // the firmware lists the feature items
         bool deviceOpens;
         std::uint32_t deviceError;
         bool missing;
     } cases[] = {
-        {"library and device there", false, true, 0, false},
-        {"no library", true, true, 0, true},
-        {"no device (file not found)", false, false, 2, true},
-        {"the device refuses the program", false, false, oc::kAccessDenied, false},
-        {"no library, the device refuses", true, false, oc::kAccessDenied, true},
+        {"library and device there", false, true, true, 0, false},
+        {"no library", true, false, true, 0, true},
+        {"no device, no items", false, false, false, 2, true},
+        {"no device, but the firmware's word on the feature", false, true, false, 2, false},
+        {"the device refuses the program", false, false, false, oc::kAccessDenied, false},
+        {"no library, the device refuses", true, false, false, oc::kAccessDenied, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         FakeFirmwarePort board;
-        Board(board, 1, 0x11, 2);
+        if (c.items)
+            Board(board, 0, 0x11, 2);
         board.libraryMissing = c.libraryMissing;
         board.deviceOpens = c.deviceOpens;
         board.deviceError = c.deviceError;

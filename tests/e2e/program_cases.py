@@ -456,9 +456,19 @@ def settled_capture(c, scratch, box):
 @with_program
 def case_a_device_that_refuses_the_program_names_the_missing_rights(c, scratch):
     """A device that refuses the program (access denied) shows the warning dialog with the
-    missing rights as its text, not the disabled feature; with -b nothing is shown."""
+    missing rights as its text, not the disabled feature; a board without the service
+    library, or without the device and the feature's items, shows a third text, the
+    firmware not found; with -b nothing is shown."""
+    missing = {"no-library.board": "library = absent\n",
+               "no-device.board": "device = absent\nrbec = 45 47 44 46 48 43 45 46\n"}
+    made = os.path.join(scratch, "made")
+    os.makedirs(made)
+    for name, text in missing.items():
+        with open(os.path.join(made, name), "w") as f:
+            f.write(text)
     texts = {}
-    for board in ("feature-disabled.board", "access-denied.board"):
+    for board in ("feature-disabled.board", "access-denied.board",
+                  os.path.join(made, "no-library.board"), os.path.join(made, "no-device.board")):
         program, _ = c.start(scratch, board)
         dialog = c.tool.wait(cls=WARN_CLASS, visible=True)
         main = c.tool.find(cls=MAIN_CLASS, title=MAIN_TITLE)
@@ -469,10 +479,18 @@ def case_a_device_that_refuses_the_program_names_the_missing_rights(c, scratch):
         if c.screenshots and board == "access-denied.board":
             os.makedirs(c.screenshots, exist_ok=True)
             c.rig.capture(os.path.join(c.screenshots, "warning_access_denied.png"))
+        if c.screenshots and board.endswith("no-library.board"):
+            os.makedirs(c.screenshots, exist_ok=True)
+            c.rig.capture(os.path.join(c.screenshots, "warning_firmware_missing.png"))
         c.click(dialog, 150 + 48, 140 + 14)
         expect(f"{board}: exit code", program.wait(), 0)
     if texts["feature-disabled.board"] == texts["access-denied.board"]:
         raise AssertionError("the access-denied warning shows the disabled-feature text")
+    no_library, no_device = (texts[os.path.join(made, n)] for n in missing)
+    for name, text in (("no library", no_library), ("no device", no_device)):
+        if text in (texts["feature-disabled.board"], texts["access-denied.board"]):
+            raise AssertionError(f"{name}: the warning shows another cause's text")
+    expect("no library and no device: the same warning", no_library == no_device, True)
 
     program, _ = c.start(scratch, "access-denied.board", args=["-b"])
     expect("-b: exit code", program.wait(), 0)
