@@ -266,12 +266,7 @@ def case_zips_carry_the_program_of_their_bitness(c, scratch):
                sorted([top + n for n in PROGRAM_FILES + ("README.txt",)] +
                       [top + "resource/" + p for p in c.pictures]))
         readme = c.zip_member(arch, "README.txt").decode("ascii")
-        for needed in (f"K.Velta {c.version}", "-b", "kvelta-probe.exe",
-                       r"HKEY_CURRENT_USER\Software\VELM\Kelvix"):
-            if needed not in readme:
-                raise AssertionError(f"{arch} README.txt does not mention {needed!r}")
-        if "\r\n" not in readme or "\n" in readme.replace("\r\n", ""):
-            raise AssertionError(f"{arch} README.txt has other line ends than CR LF")
+        check_readme(readme, f"{arch} zip's README.txt", arch, installed=False)
         for name in PROGRAM_FILES:
             data = c.zip_member(arch, name)
             expect(f"{arch} {name}: machine", pe_machine(data), MACHINE[arch])
@@ -286,6 +281,29 @@ def case_zips_carry_the_program_of_their_bitness(c, scratch):
             symbols = os.path.join(c.release, "symbols", arch, name + ".debug")
             if ".debug_info" not in sections(symbols):
                 raise AssertionError(f"{symbols} holds no debug information")
+
+
+def check_readme(readme, what, arch, installed):
+    """README.txt tells the package it comes in, the 193 advice of its build, the stored
+    sense of the settings, and (installed) the task's definition and the waiting uninstall."""
+    text = " ".join(readme.split())
+    needed = [f"{'installed' if installed else 'portable'}", "-b", "kvelta-probe.exe",
+              r"HKEY_CURRENT_USER\Software\VELM\Kelvix",
+              '"RunAtSystemStartup" stored inverted: 0 means on',
+              {"x64": "use the x86 build of K.Velta, which runs on 64-bit Windows too",
+               "x86": "on 64-bit Windows use the x64 build of K.Velta"}[arch]]
+    if arch == "x86":
+        needed.append("also the build for 64-bit Windows on a board whose firmware service "
+                      "library (VMACPI.DLL) exists for 32-bit Windows only")
+    if installed:
+        needed += ["logon-task.xml", "uninstall.exe /S _?=<this folder>"]
+    for phrase in needed:
+        if phrase not in text:
+            raise AssertionError(f"{what} does not say {phrase!r}:\n{readme}")
+    if not installed and "logon-task.xml" in text:
+        raise AssertionError(f"{what} speaks of a logon-task.xml the zip does not have")
+    if "\r\n" not in readme or "\n" in readme.replace("\r\n", ""):
+        raise AssertionError(f"{what} has other line ends than CR LF")
 
 
 def case_installers_carry_the_zips_binaries(c, scratch):
@@ -307,6 +325,9 @@ def case_installers_carry_the_zips_binaries(c, scratch):
             inside = seven_zip_file(installer, name, os.path.join(scratch, arch))
             if inside != c.zip_member(arch, name):
                 raise AssertionError(f"{arch} installer's {name} differs from the zip's")
+        readme = seven_zip_file(installer, "README.txt", os.path.join(scratch, arch))
+        check_readme(readme.decode("ascii"), f"{arch} installer's README.txt", arch,
+                     installed=True)
 
 
 # --- The 64-bit installer under Wine ---------------------------------------------------------
