@@ -20,18 +20,17 @@ import sys
 import time
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from kvharness import (WINE, PBT_APMRESUMESUSPEND, PBT_APMSUSPEND, SC_CLOSE, WM_CLOSE,
-                       WM_POWERBROADCAST, WM_SYSCOMMAND, WM_USER,
+from kvharness import (WINE, MK_LBUTTON, PBT_APMRESUMESUSPEND, PBT_APMSUSPEND, SC_CLOSE,
+                       WM_CLOSE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_POWERBROADCAST, WM_SYSCOMMAND,
+                       WM_USER,
                        Program, Rig, WinTool, board_value, copy_board, end_programs, expect,
                        run_cases, set_board_value, wait_until)
+from kvrig.windowcommands import EXIT, MAIN_CLASS, MAIN_TITLE, SHOW, TAG, WAKE
 
-MAIN_CLASS, MAIN_TITLE = "TMainForm", "K.Velta"
 SHADOW_CLASS = "TShadowForm"
 WARN_CLASS, WARN_SHADOW_CLASS = "TWarnForm", "TWarnShadow"
 EXE_NAME = "kvelta.exe"
-TAG = 0x55
 POLL_SECONDS = 3
 # Long enough for two polling ticks: when none came, polling is off.
 QUIET_SECONDS = 2 * POLL_SECONDS + 1
@@ -115,6 +114,13 @@ class Context:
         for name in without:
             os.remove(os.path.join(installed, "resource", name))
         return os.path.join(installed, EXE_NAME)
+
+    def post_click(self, window, x, y):
+        """A left click posted at a point of the window's client area: it reaches the window
+        whether it is shown or not."""
+        point = (y << 16) | x
+        self.tool.post(window, WM_LBUTTONDOWN, MK_LBUTTON, point)
+        self.tool.post(window, WM_LBUTTONUP, 0, point)
 
     def tray_click(self, button=1):
         icon = wait_until(self.tool.tray_icons, "the tray icon")[-1]
@@ -326,7 +332,7 @@ def case_background_start_with_the_option_on_runs_hidden(c, scratch):
         wait_until(lambda: c.polls(program) == 1, "the first poll")
         if stored is None:
             stays(lambda: c.polls(program) == 1, "polling while hidden", QUIET_SECONDS)
-            c.tool.send(window, WM_USER + 2, TAG)
+            c.tool.send(window, SHOW, TAG)
             c.main_window(visible=True)
             wait_until(lambda: c.polls(program) > 1, "polling once shown")
         c.end_all()
@@ -573,7 +579,7 @@ def case_an_exit_asked_for_while_the_tray_menu_is_open_ends_the_program(c, scrat
     window = c.main_window()
     c.tray_click(button=3)
     menu = c.tool.wait(cls="#32768", visible=True)
-    c.tool.post(window, WM_USER + 0, TAG)
+    c.tool.post(window, EXIT, TAG)
     time.sleep(1)  # the menu's loop takes the command now
     c.rig.key("Escape")
     if c.tool.find(hwnd=menu.hwnd) is not None and c.tool.find(hwnd=menu.hwnd).visible:
@@ -603,11 +609,39 @@ def case_commands_during_a_failed_view_assembly_do_nothing(c, scratch):
     box = c.tool.wait(cls="#32770", visible=True, process=EXE_NAME)
     window = c.tool.wait(cls=MAIN_CLASS, title=MAIN_TITLE)
     expect("resume's answer", c.tool.send(window, WM_POWERBROADCAST, PBT_APMRESUMESUSPEND), 0)
-    c.tool.send(window, WM_USER + 3, TAG)
-    c.tool.send(window, WM_USER + 2, TAG)
+    c.tool.send(window, WAKE, TAG)
+    c.tool.send(window, SHOW, TAG)
     c.tray_click()
     stays(lambda: program.running() and not c.tool.find(hwnd=window.hwnd).visible,
           "the program failed or showed the half-built window", 2)
+    c.tool.post(box, WM_COMMAND, IDOK)
+    expect("exit code", program.wait(), 0)
+
+
+@with_program
+def case_a_view_assembly_failed_at_its_last_step_connected_nothing(c, scratch):
+    """With the bar picture missing, the last picture the view assembly loads, the error box
+    shows while the mode controls made before it are connected to nothing: clicks on them
+    write no mode, where the same clicks on a complete hidden view do."""
+    mode_controls = [(680 - POWER_SAVING_CAPTION + 20, 47 + 6),
+                     (680 - POWER_SAVING_RADIO + 12, 46 + 9),
+                     (680 - PERFORMANCE_CAPTION + 20, 47 + 6),
+                     (680 - PERFORMANCE_RADIO + 12, 46 + 9)]
+    _, board = c.start(scratch, "16-phases.board", args=["-b"])
+    window = c.main_window(visible=False)
+    c.wait_mode(board, 1)
+    c.post_click(window, *mode_controls[0])
+    c.wait_mode(board, 0)
+    c.end_all()
+
+    program, board = c.start(scratch, "16-phases.board",
+                             program=c.install_copy(scratch, without=["color_bar02.png"]))
+    box = c.tool.wait(cls="#32770", visible=True, process=EXE_NAME)
+    window = c.tool.wait(cls=MAIN_CLASS, title=MAIN_TITLE)
+    for x, y in mode_controls:
+        c.post_click(window, x, y)
+    stays(lambda: program.running() and board_value(board, "phase_mode") == "1" and
+          c.rig.reg_query("Mode") is None, "a click on a mode control wrote a mode", 2)
     c.tool.post(box, WM_COMMAND, IDOK)
     expect("exit code", program.wait(), 0)
 
@@ -632,6 +666,7 @@ CASES = [case_window_size_place_and_shadow_per_layout,
          case_an_exit_asked_for_while_the_tray_menu_is_open_ends_the_program,
          case_a_folder_named_in_another_script,
          case_commands_during_a_failed_view_assembly_do_nothing,
+         case_a_view_assembly_failed_at_its_last_step_connected_nothing,
          case_the_warning_dialog_is_made_only_when_it_is_shown]
 
 

@@ -25,14 +25,11 @@ import zlib
 import yaml
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
-sys.path.insert(0, HERE)
 
-from kvharness import Rig, WinTool, expect, run_cases, windows_path  # noqa: E402
-from release_cases import (PROGRAM_FILES, PUBLISHER, debug_link, debug_link_crc,  # noqa: E402
+from kvharness import Rig, WinTool, expect, run_cases, windows_path
+from release_cases import (PROGRAM_FILES, PUBLISHER, debug_link, debug_link_crc,
                            seven_zip_file, version_resource)
-from throwaway_pki import ThrowawayPki, TimestampAuthority  # noqa: E402
+from throwaway_pki import ThrowawayPki, TimestampAuthority
 
 DOWNLOAD_URL = "https://downloads.example.org/kvelta/"
 ARCHES = ("x64", "x86")
