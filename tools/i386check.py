@@ -58,7 +58,8 @@ def why_no_wine32():
     """None when 32-bit Windows programs can run here under Wine; otherwise why not."""
     reason = why_no_32bit()
     if reason is None and not os.access(WINE32_LOADER, os.X_OK):
-        reason = f"Wine's 32-bit loader {WINE32_LOADER} is missing (scripts/setup.sh installs wine32)"
+        reason = (f"Wine's 32-bit loader {WINE32_LOADER} is missing "
+                  "(scripts/setup.sh installs wine32)")
     return reason
 
 

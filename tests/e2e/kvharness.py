@@ -34,9 +34,9 @@ import time
 import casereport  # the report every test script writes
 # K.Velta's window commands; the cases send WM_USER+n themselves too.
 from kvrig.windowcommands import EXIT, MAIN_CLASS, MAIN_TITLE, TAG, WM_USER  # noqa: F401
+from i386check import WINE32_LOADER as WINE32  # Wine's 32-bit loader, for 32-bit programs
 from kvrig.wine import WINE, WineRig
 
-WINE32 = "/usr/lib/wine/wine"  # Wine's 32-bit loader, for 32-bit programs
 SETTINGS_KEY = r"HKCU\Software\VELM\Kelvix"
 LIMIT_SECONDS = 30
 

@@ -126,6 +126,14 @@ def seven_zip_file(archive, name, folder):
         return f.read()
 
 
+def uninstall_waiting(rig, folder):
+    """The uninstaller installed in folder, silent, in the form that waits until it is done
+    (_?=): it then leaves itself, and so the folder, behind. Its exit code."""
+    code, _, _ = rig.wine([os.path.join(folder, "uninstall.exe"), "/S",
+                           "_?=" + windows_path(folder)], timeout=120)
+    return code
+
+
 # --- Context ----------------------------------------------------------------------------------
 
 
@@ -197,11 +205,7 @@ class Context:
         return self.rig.reg_query(name, key=self.uninstall_key)
 
     def uninstall_waiting(self, folder):
-        """The installed uninstaller, silent, in the form that waits until it is done
-        (_?=): it then leaves itself, and so the folder, behind."""
-        code, _, _ = self.rig.wine([os.path.join(folder, "uninstall.exe"), "/S",
-                                    "_?=" + windows_path(folder)], timeout=120)
-        return code
+        return uninstall_waiting(self.rig, folder)
 
     def entries(self):
         """Every value of the Add/Remove Programs entry: {name: (type, value)}."""

@@ -26,9 +26,9 @@ import yaml
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
 
-from kvharness import Rig, WinTool, expect, run_cases, windows_path
+from kvharness import Rig, WinTool, expect, run_cases
 from release_cases import (PROGRAM_FILES, PUBLISHER, debug_link, debug_link_crc,
-                           seven_zip_file, version_resource)
+                           seven_zip_file, uninstall_waiting, version_resource)
 from throwaway_pki import ThrowawayPki, TimestampAuthority
 
 DOWNLOAD_URL = "https://downloads.example.org/kvelta/"
@@ -100,9 +100,10 @@ def case_the_release_says_it_is_signed(c, scratch):
     """Its last lines name the certificate and the timestamp authority; a certificate
     without its password file is refused before anything is built."""
     last = c.log.strip().splitlines()[-2:]
-    expect("the manifests line", last[0].startswith("release: package manifests winget/ and scoop/"),
-           True)
-    if not last[1].startswith(f"release: signed with {c.pki.pfx}, timestamped by http://127.0.0.1:"):
+    expect("the manifests line",
+           last[0].startswith("release: package manifests winget/ and scoop/"), True)
+    signed = f"release: signed with {c.pki.pfx}, timestamped by http://127.0.0.1:"
+    if not last[1].startswith(signed):
         raise AssertionError(f"last line: {last[1]!r}")
     code, out = c.release_sh({"KVELTA_SIGN_PFX": c.pki.pfx}, os.path.join(scratch, "refused"))
     expect("without a password file: exit code", code, 1)
@@ -150,7 +151,8 @@ def case_checksums_and_symbols_fit_the_signed_files(c, scratch):
                 f.write(data)
             expect(f"{arch} {name}: debug link", debug_link(path), name + ".debug")
             with open(c.path(f"symbols/{arch}/{name}.debug"), "rb") as f:
-                expect(f"{arch} {name}: the symbols' CRC", zlib.crc32(f.read()), debug_link_crc(path))
+                expect(f"{arch} {name}: the symbols' CRC", zlib.crc32(f.read()),
+                       debug_link_crc(path))
             expect(f"{arch} {name}: version", version_resource(data),
                    (c.version + ".0", c.version))
 
@@ -223,8 +225,7 @@ def case_the_installed_program_is_the_signed_one(c, scratch):
             expect_signed(c.pki, os.path.join(folder, name), f"installed {name}")
         expect_signed(c.pki, os.path.join(folder, "uninstall.exe"), "the written uninstaller")
     finally:
-        code, _, _ = c.rig.wine([os.path.join(folder, "uninstall.exe"), "/S",
-                                 "_?=" + windows_path(folder)], timeout=120)
+        code = uninstall_waiting(c.rig, folder)
         shutil.rmtree(folder, ignore_errors=True)
     expect("waiting uninstaller: exit code", code, 0)
 

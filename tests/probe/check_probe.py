@@ -306,16 +306,27 @@ def case_library_in_current_directory_is_ignored(probe, scratch):
         raise AssertionError("the library in the current directory was loaded")
 
 
-def case_library_beside_the_program(probe, scratch):
+def installed_beside(probe, scratch, library):
+    """A copy of the probe in a folder of its own with a VMACPI.DLL beside it (a file to
+    copy, or the bytes it holds); (the copy, the library's path)."""
     folder = os.path.join(scratch, "installed")
     os.makedirs(folder)
     exe = os.path.join(folder, "kvelta-probe.exe")
     shutil.copy(probe.exe, exe)
-    shutil.copy(probe.fake_library, os.path.join(folder, "VMACPI.DLL"))
+    placed = os.path.join(folder, "VMACPI.DLL")
+    if isinstance(library, bytes):
+        with open(placed, "wb") as f:
+            f.write(library)
+    else:
+        shutil.copy(library, placed)
+    return exe, placed
+
+
+def case_library_beside_the_program(probe, scratch):
+    exe, placed = installed_beside(probe, scratch, probe.fake_library)
     code, out, _, trace = probe.run(None, exe=exe, cwd=scratch)
     expect("output", out, FAKE_BOARD + "service library: loaded from " +
-           windows_path(os.path.join(folder, "VMACPI.DLL")) + "\n" + no_device_line(probe) +
-           RUNS_WITHOUT_DEVICE)
+           windows_path(placed) + "\n" + no_device_line(probe) + RUNS_WITHOUT_DEVICE)
     expect("exit code", code, 0)
     # Every temperature request fails (no device): no Temp lines, both groups count.
     expect("trace", trace, [FAKE_STARTED, "~~~K.Velta Total:0 Count:2 Avg:0\r\n"])
@@ -342,31 +353,22 @@ def case_library_of_the_wrong_kind_is_named(probe, scratch):
     # What a 32-bit library beside the 64-bit program looks like to the loader: a file by
     # the right name that it cannot take (system error 193). The probe names it, and the
     # system folder it tried next, so "enabled: no" is not mistaken for a disabled feature.
-    folder = os.path.join(scratch, "installed")
-    os.makedirs(folder)
-    exe = os.path.join(folder, "kvelta-probe.exe")
-    shutil.copy(probe.exe, exe)
-    with open(os.path.join(folder, "VMACPI.DLL"), "wb") as f:
-        f.write(b"not a library")
+    exe, placed = installed_beside(probe, scratch, b"not a library")
     code, out, _, _ = probe.run(None, exe=exe, cwd=scratch)
     expect("exit code", code, 1)
     expect("output", out, NOTHING + not_loaded(
-        probe, (windows_path(os.path.join(folder, "VMACPI.DLL")), 193), (SYSTEM_LIBRARY, 126)) +
+        probe, (windows_path(placed), 193), (SYSTEM_LIBRARY, 126)) +
         no_device_line(probe) + MISSING)
 
 
 def case_a_library_without_the_ordinals_is_named(probe, scratch):
     # A library of the right bitness by the right name that exports only ordinals 1-3.
-    folder = os.path.join(scratch, "installed")
-    os.makedirs(folder)
-    exe = os.path.join(folder, "kvelta-probe.exe")
-    shutil.copy(probe.exe, exe)
-    shutil.copy(probe.partial_library, os.path.join(folder, "VMACPI.DLL"))
+    exe, placed = installed_beside(probe, scratch, probe.partial_library)
     code, out, _, _ = probe.run(None, exe=exe, cwd=scratch)
     expect("exit code", code, 1)
     lines = out.splitlines(keepends=True)
     expect("library line", lines[-3],
-           "service library: loaded from " + windows_path(os.path.join(folder, "VMACPI.DLL")) +
+           "service library: loaded from " + windows_path(placed) +
            ", but it lacks the ordinals K.Velta binds: 5, 6, 7, 9, 10, 11\n")
     expect("verdict", lines[-1], MISSING)
 
