@@ -504,6 +504,35 @@ def case_a_device_that_refuses_the_program_names_the_missing_rights(c, scratch):
 
 
 @with_program
+def case_a_group_without_a_reading_is_drawn_as_one_that_is_off(c, scratch):
+    """Groups 2 and 5 whose temperature requests have all failed look, pixel for pixel, as
+    groups 2 and 5 switched off: the dim bar at the average line, with the other bars where
+    they were (the average of the readings is 46 on both boards)."""
+    common = ("feature_enable = 1\ngroup_count = 8\nphase_mode = 1\n"
+              "rbec = 45 47 44 46 48 43 45 46\n")
+    boards = {"no-reading.board": common + "group_map = 0x11111111\nrbec_fail = 2 5\n",
+              "groups-off.board": common + "group_map = 0x11011011\n"}
+    made = os.path.join(scratch, "made")
+    os.makedirs(made)
+    pictures = {}
+    for name, text in boards.items():
+        with open(os.path.join(made, name), "w") as f:
+            f.write(text)
+        program, _ = c.start(scratch, os.path.join(made, name))
+        window = c.main_window()
+        polled = c.polls(program)
+        wait_until(lambda: c.polls(program) > polled, "a poll after showing")
+        pictures[name] = settled_capture(c, scratch, (window.left, window.top, window.right,
+                                                      window.bottom))
+        if c.screenshots and name == "no-reading.board":
+            os.makedirs(c.screenshots, exist_ok=True)
+            c.rig.capture(os.path.join(c.screenshots, "layout_no_reading.png"))
+        c.end_all()
+    if pictures["no-reading.board"] != pictures["groups-off.board"]:
+        raise AssertionError("groups without a reading are not drawn as groups that are off")
+
+
+@with_program
 def case_the_warning_dialog_answers_enter_and_escape(c, scratch):
     """Enter acts as the Ok button and Escape as the close button: either ends the program."""
     for key in ("Return", "Escape"):
@@ -661,6 +690,7 @@ CASES = [case_window_size_place_and_shadow_per_layout,
          case_tray_menu_and_the_application_close_request,
          case_a_device_that_refuses_the_program_names_the_missing_rights,
          case_the_warning_dialog_answers_enter_and_escape,
+         case_a_group_without_a_reading_is_drawn_as_one_that_is_off,
          case_a_second_start_brings_the_warning_to_the_front,
          case_strangers_close_requests_and_made_up_creations_break_nothing,
          case_an_exit_asked_for_while_the_tray_menu_is_open_ends_the_program,
