@@ -26,8 +26,8 @@ public:
 
     std::int32_t GetValue() const { return m_value; }
     bool GetActive() const { return m_active; }
-    // Whether the value is a reading at all (false while every request for the phase's
-    // group has failed); the picture does not show it, the bar's words do.
+    // Whether the value is a reading at all (false while the phase's group is on and every
+    // request for it has failed: the bar is then drawn off); the bar's words tell it.
     bool GetHasReading() const { return m_hasReading; }
     void SetHasReading(bool hasReading) { m_hasReading = hasReading; }
     // Each redraws when it changes something, and only then.

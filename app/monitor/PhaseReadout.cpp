@@ -18,10 +18,10 @@ std::string PhaseName(int number) {
 }
 
 std::string PhaseValueText(const PhaseReadout& phase) {
-    if (!phase.active)
-        return "off";
     if (!phase.hasReading)
         return "no reading";
+    if (!phase.active)
+        return "off";
     // Through a wider type: the smallest 32-bit value has no 32-bit magnitude.
     const long long magnitude = std::llabs(static_cast<long long>(phase.value));
     const std::string digits = std::to_string(magnitude);

@@ -1,9 +1,10 @@
 #pragma once
 // One phase as words, for the bar's hint and for screen readers:
-//   PhaseReadout    what a bar shows: its number, whether its group is on and has ever
-//                   answered, its deviation from the average, and its place on the screen
+//   PhaseReadout    what a bar shows: its number, whether it is drawn on, whether it has a
+//                   reading (false: its group is on but has never answered, and the bar is
+//                   drawn off), its deviation from the average, and its place on the screen
 //   PhaseName       "Phase 03"
-//   PhaseValueText  "+2", "−3" (a true minus sign), "0", "off" or "no reading"
+//   PhaseValueText  "+2", "−3" (a true minus sign), "0", "no reading" or "off"
 //   PhaseHint       "Phase 03: +2 ° from the average", "Phase 03: off", ...
 
 #include "vcl/core/Types.h"

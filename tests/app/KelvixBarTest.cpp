@@ -279,15 +279,16 @@ TEST(KelvixBar, ItsHintTellsItsValue) {
     EXPECT_STREQ(text, L"Phase 03: \x2212"
                        L"3 \x00B0 from the average");
 
+    bar.SetActive(false);
     bar.SetHasReading(false);
     EXPECT_EQ(image->GetHint(), "Phase 03: no reading");
-    bar.SetActive(false);
+    bar.SetHasReading(true);
     EXPECT_EQ(image->GetHint(), "Phase 03: off");
 
     const PhaseReadout readout = bar.GetReadout();
     EXPECT_EQ(readout.number, 3);
     EXPECT_FALSE(readout.active);
-    EXPECT_FALSE(readout.hasReading);
+    EXPECT_TRUE(readout.hasReading);
     EXPECT_EQ(readout.value, -3);
     const vcl::TPoint origin = form.GetClientOrigin();
     EXPECT_EQ(readout.bounds, vcl::Bounds(origin.x + 10, origin.y + image->GetTop(),

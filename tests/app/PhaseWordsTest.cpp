@@ -39,9 +39,9 @@ TEST(PhaseWords, NameValueAndHintOfAPhase) {
         {Phase(1, -3), "Phase 01", kMinus + "3", "Phase 01: " + kMinus + "3" + kDegrees},
         {Phase(12, 0), "Phase 12", "0", "Phase 12: 0" + kDegrees},
         {Phase(20, -50), "Phase 20", kMinus + "50", "Phase 20: " + kMinus + "50" + kDegrees},
-        // Off wins over everything; a group that never answered has no reading.
+        // A group that is on and never answered is drawn off and has no reading.
         {Phase(4, 40, false), "Phase 04", "off", "Phase 04: off"},
-        {Phase(4, 0, false, false), "Phase 04", "off", "Phase 04: off"},
+        {Phase(4, 0, false, false), "Phase 04", "no reading", "Phase 04: no reading"},
         {Phase(5, 0, true, false), "Phase 05", "no reading", "Phase 05: no reading"},
         {Phase(7, INT_MIN), "Phase 07", kMinus + "2147483648",
          "Phase 07: " + kMinus + "2147483648" + kDegrees},
