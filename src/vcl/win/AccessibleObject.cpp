@@ -39,8 +39,10 @@ struct Accessibility {
     }
 };
 
-std::unique_ptr<Accessibility>& Loaded() {
-    static std::unique_ptr<Accessibility> loaded;
+// Made by StartAccessibility and freed by EndAccessibility only: never by static
+// destruction, when COM and the libraries may be gone already.
+Accessibility*& Loaded() {
+    static Accessibility* loaded = nullptr;
     return loaded;
 }
 
@@ -361,9 +363,9 @@ void NotifyAccessible(DWORD event, HWND window, LONG objectId, LONG childId) {
 }
 
 bool StartAccessibility() {
-    std::unique_ptr<Accessibility>& loaded = Loaded();
-    if (!loaded)
-        loaded = std::make_unique<Accessibility>();
+    Accessibility*& loaded = Loaded();
+    if (loaded == nullptr)
+        loaded = new Accessibility();
     if (!loaded->IsComplete())
         return false;
     if (loaded->comStarted)
@@ -379,12 +381,13 @@ bool StartAccessibility() {
 }
 
 void EndAccessibility() {
-    std::unique_ptr<Accessibility>& loaded = Loaded();
-    if (!loaded)
+    Accessibility*& loaded = Loaded();
+    if (loaded == nullptr)
         return;
     if (loaded->comStarted)
         loaded->uninitialize();
-    loaded.reset();
+    delete loaded;
+    loaded = nullptr;
 }
 
 } // namespace vcl
