@@ -150,6 +150,19 @@ gs::GsLabel* ViewBuilder::CreateModeLabel(int left, int top) {
     return label;
 }
 
+ModeControls ViewBuilder::CreateModeControls(const ModeControlPlaces& places) {
+    ModeControls modes;
+    modes.performanceRadio =
+        CreateModeRadioButton(places.performanceRadio.x, places.performanceRadio.y);
+    modes.powerSavingRadio =
+        CreateModeRadioButton(places.powerSavingRadio.x, places.powerSavingRadio.y);
+    modes.performanceLabel = CreateModeLabel(places.performanceLabel.x, places.performanceLabel.y);
+    modes.performanceLabel->SetCaption("Surgent Phase Performance Mode");
+    modes.powerSavingLabel = CreateModeLabel(places.powerSavingLabel.x, places.powerSavingLabel.y);
+    modes.powerSavingLabel->SetCaption("Power Saving Mode");
+    return modes;
+}
+
 gs::GsImage* ViewBuilder::CreateBigFigure() {
     return CreateImage(m_owner, m_pictures, GetViewChoices(m_layout).bigFigureFile, 53, 68);
 }

@@ -144,8 +144,8 @@ void TMainForm::LoadBackground(gs::LayoutSize layout) {
 void TMainForm::Start(bool background, bool enabled, bool accessDenied) {
     switch (ChooseStartOutcome(background, enabled)) {
     case StartOutcome::RunController:
-        // Kept even when building the view fails: the controls already made hold its
-        // handlers. It stays unready then, and the error goes on to the program entry.
+        // Kept even when building the view fails: it holds what the view assembly attached
+        // so far. Unready, it has connected nothing; the error goes on to the program entry.
         m_director = std::make_unique<Director>(this, m_setup);
         m_director->Initialize();
         PollingTimer->SetEnabled(ShowsMainFormAtStart(background, enabled));
@@ -160,13 +160,13 @@ void TMainForm::Start(bool background, bool enabled, bool accessDenied) {
     }
 }
 
-bool TMainForm::IsControllerReady() const {
-    return m_director != nullptr && m_director->IsReady();
+Director* TMainForm::ReadyController() const {
+    return m_director != nullptr && m_director->IsReady() ? m_director.get() : nullptr;
 }
 
 void TMainForm::PollingTimerTimer(vcl::TObject*) {
-    if (IsControllerReady())
-        m_director->Poll();
+    if (Director* controller = ReadyController())
+        controller->Poll();
 }
 
 void TMainForm::WarningTimerTimer(vcl::TObject*) {
@@ -195,7 +195,8 @@ void TMainForm::Dispatch(vcl::TMessage& message) {
         TForm::Dispatch(message);
         return;
     }
-    switch (ReadMainFormCommand(message.Msg, message.WParam, IsControllerReady())) {
+    Director* controller = ReadyController();
+    switch (ReadMainFormCommand(message.Msg, message.WParam, controller != nullptr)) {
     case MainFormCommand::Default:
         TForm::Dispatch(message);
         return;
@@ -208,7 +209,7 @@ void TMainForm::Dispatch(vcl::TMessage& message) {
         vcl::Application->Minimize();
         break;
     case MainFormCommand::ShowMainWindow:
-        m_director->ShowMainWindow();
+        controller->ShowMainWindow();
         break;
     case MainFormCommand::FrontWarning:
         // A second start while the warning shows: the person sees the dialog again.
@@ -220,7 +221,7 @@ void TMainForm::Dispatch(vcl::TMessage& message) {
         SetForegroundWindow(GetHandle());
         break;
     case MainFormCommand::Resume:
-        m_director->OnResume();
+        controller->OnResume();
         break;
     }
     message.Result = 0;
@@ -229,15 +230,16 @@ void TMainForm::Dispatch(vcl::TMessage& message) {
 void TMainForm::ApplicationMessage(MSG& msg, bool& handled) {
     const bool toApplicationWindow =
         msg.hwnd != nullptr && msg.hwnd == vcl::Application->GetHandle();
+    Director* controller = ReadyController();
     switch (ReadApplicationMessage(toApplicationWindow, msg.message, msg.wParam, m_broadcastMessage,
-                                   IsControllerReady())) {
+                                   controller != nullptr)) {
     case HookCommand::Unhandled:
         break;
     case HookCommand::Handled:
         handled = true;
         break;
     case HookCommand::HideMainWindow:
-        m_director->HideMainWindow();
+        controller->HideMainWindow();
         handled = true;
         break;
     }

@@ -22,8 +22,9 @@ import time
 sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from kvharness import (WINE, PBT_APMRESUMESUSPEND, PBT_APMSUSPEND, SC_CLOSE, WM_CLOSE,
-                       WM_POWERBROADCAST, WM_SYSCOMMAND, WM_USER,
+from kvharness import (WINE, MK_LBUTTON, PBT_APMRESUMESUSPEND, PBT_APMSUSPEND, SC_CLOSE,
+                       WM_CLOSE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_POWERBROADCAST, WM_SYSCOMMAND,
+                       WM_USER,
                        Program, Rig, WinTool, board_value, copy_board, end_programs, expect,
                        run_cases, set_board_value, wait_until)
 
@@ -115,6 +116,13 @@ class Context:
         for name in without:
             os.remove(os.path.join(installed, "resource", name))
         return os.path.join(installed, EXE_NAME)
+
+    def post_click(self, window, x, y):
+        """A left click posted at a point of the window's client area: it reaches the window
+        whether it is shown or not."""
+        point = (y << 16) | x
+        self.tool.post(window, WM_LBUTTONDOWN, MK_LBUTTON, point)
+        self.tool.post(window, WM_LBUTTONUP, 0, point)
 
     def tray_click(self, button=1):
         icon = wait_until(self.tool.tray_icons, "the tray icon")[-1]
@@ -594,6 +602,34 @@ def case_commands_during_a_failed_view_assembly_do_nothing(c, scratch):
     expect("exit code", program.wait(), 0)
 
 
+@with_program
+def case_a_view_assembly_failed_at_its_last_step_connected_nothing(c, scratch):
+    """With the bar picture missing, the last picture the view assembly loads, the error box
+    shows while the mode controls made before it are connected to nothing: clicks on them
+    write no mode, where the same clicks on a complete hidden view do."""
+    mode_controls = [(680 - POWER_SAVING_CAPTION + 20, 47 + 6),
+                     (680 - POWER_SAVING_RADIO + 12, 46 + 9),
+                     (680 - PERFORMANCE_CAPTION + 20, 47 + 6),
+                     (680 - PERFORMANCE_RADIO + 12, 46 + 9)]
+    _, board = c.start(scratch, "16-phases.board", args=["-b"])
+    window = c.main_window(visible=False)
+    c.wait_mode(board, 1)
+    c.post_click(window, *mode_controls[0])
+    c.wait_mode(board, 0)
+    c.end_all()
+
+    program, board = c.start(scratch, "16-phases.board",
+                             program=c.install_copy(scratch, without=["color_bar02.png"]))
+    box = c.tool.wait(cls="#32770", visible=True, process=EXE_NAME)
+    window = c.tool.wait(cls=MAIN_CLASS, title=MAIN_TITLE)
+    for x, y in mode_controls:
+        c.post_click(window, x, y)
+    stays(lambda: program.running() and board_value(board, "phase_mode") == "1" and
+          c.rig.reg_query("Mode") is None, "a click on a mode control wrote a mode", 2)
+    c.tool.post(box, WM_COMMAND, IDOK)
+    expect("exit code", program.wait(), 0)
+
+
 CASES = [case_window_size_place_and_shadow_per_layout,
          case_the_shadow_follows_a_dragged_window,
          case_mode_captions_and_radio_buttons_write_the_mode,
@@ -614,6 +650,7 @@ CASES = [case_window_size_place_and_shadow_per_layout,
          case_an_exit_asked_for_while_the_tray_menu_is_open_ends_the_program,
          case_a_folder_named_in_another_script,
          case_commands_during_a_failed_view_assembly_do_nothing,
+         case_a_view_assembly_failed_at_its_last_step_connected_nothing,
          case_the_warning_dialog_is_made_only_when_it_is_shown]
 
 
