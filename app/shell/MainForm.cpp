@@ -6,6 +6,7 @@
 #include "app/shell/StartDecisions.h"
 #include "app/shell/WarnForm.h"
 #include "app/shell/WindowCommand.h"
+#include "layout/Layout.h"
 #include "vcl/win/Application.h"
 #include "vcl/win/BitmapResource.h"
 
@@ -61,16 +62,21 @@ void TMainForm::CreateDesignedMembers() {
     SetClientWidth(909);
     SetClientHeight(472);
     GetFont()->SetName("MS Sans Serif");
-    GetFont()->SetHeight(-11);
+    GetFont()->SetHeight(-layout::kFormFontHeight);
 
     // The parts the form alone holds are made in their designed order too, and found by
     // their names.
     Background = CreateImage("Background", 0, 0);
     Background->SetVisible(true);
-    CreateLabel("AvgSymble", "AVG.", kAverageColor, 21, 156, true);
-    CreateLabel("AvgLabel", "AVG:", kAverageColor, 21, 295, true);
-    CreateLabel("AverageTemp", "Average Temperature", kTitleColor, 56, 295, false);
-    PhaseTitle = CreateLabel("PhaseTitle", "(Phase)", kTitleColor, 716, 284, false);
+    CreateLabel("AvgSymble", "AVG.", kAverageColor, layout::kAvgSymbolAt.x, layout::kAvgSymbolAt.y,
+                true);
+    CreateLabel("AvgLabel", "AVG:", kAverageColor, layout::kAvgLabelAt.x, layout::kAvgLabelAt.y,
+                true);
+    CreateLabel("AverageTemp", "Average Temperature", kTitleColor, layout::kAverageTempAt.x,
+                layout::kAverageTempAt.y, false);
+    // Designed at 716; the view assembly moves it to the layout's place.
+    PhaseTitle =
+        CreateLabel("PhaseTitle", "(Phase)", kTitleColor, 716, layout::kPhaseTitleTop, false);
     CreateImage("MediumBk", 512, 392);
     CreateImage("SmallBk", 584, 392);
 
@@ -110,7 +116,7 @@ vcl::TLabel* TMainForm::CreateLabel(const char* name, const char* caption, vcl::
     label->SetParent(this);
     label->SetTransparent(true);
     label->GetFont()->SetName("MS Sans Serif");
-    label->GetFont()->SetHeight(-11);
+    label->GetFont()->SetHeight(-layout::kFormFontHeight);
     label->GetFont()->SetColor(color);
     if (bold)
         label->GetFont()->SetStyle(label->GetFont()->GetStyle().Include(vcl::fsBold));

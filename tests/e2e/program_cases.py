@@ -21,6 +21,10 @@ import time
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools",
+                                "layout"))
+
+import kvlayout  # noqa: E402
 
 from kvharness import (WINE, MK_LBUTTON, PBT_APMRESUMESUSPEND, PBT_APMSUSPEND, SC_CLOSE,
                        WM_CLOSE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_POWERBROADCAST, WM_SYSCOMMAND,
@@ -37,15 +41,26 @@ POLL_SECONDS = 3
 # Long enough for two polling ticks: when none came, polling is off.
 QUIET_SECONDS = 2 * POLL_SECONDS + 1
 
-# Per layout: board, background width, close button's left (top 15; its pictures 24 x 24).
-LAYOUTS = [("20-phases.board", "large", 800, 748),
-           ("16-phases.board", "medium", 680, 628),
-           ("8-phases.board", "small", 415, 365)]
-HEIGHT = 347
-# Mode controls, from the background's right edge: radio buttons 24 x 18 at top 46, the
-# captions at top 47 (a point well inside the text).
-PERFORMANCE_RADIO, POWER_SAVING_RADIO = 423, 180
-PERFORMANCE_CAPTION, POWER_SAVING_CAPTION = 399, 154
+# The places the program's layout table is generated from.
+LAYOUT = kvlayout.load()
+_MAIN = LAYOUT["main"]
+# Per layout: board, background width, close button's left.
+LAYOUTS = [(board, name, _MAIN["layouts"][name]["width"], _MAIN["layouts"][name]["close_left"])
+           for board, name in (("20-phases.board", "large"), ("16-phases.board", "medium"),
+                               ("8-phases.board", "small"))]
+MEDIUM = _MAIN["layouts"]["medium"]
+HEIGHT = _MAIN["height"]
+CLOSE_TOP, CLOSE_SIZE = _MAIN["close"]["top"], _MAIN["close"]["size"]
+# Mode controls, from the background's right edge: the radio buttons' and the captions'
+# tops and lefts (a click goes to a point well inside the text).
+_RADIO, _CAPTION = _MAIN["mode"]["radio"], _MAIN["mode"]["caption"]
+RADIO_TOP, CAPTION_TOP = _RADIO["top"], _CAPTION["top"]
+RADIO_WIDTH, RADIO_HEIGHT = _RADIO["size"]
+PERFORMANCE_RADIO, POWER_SAVING_RADIO = (_RADIO["performance_from_right"],
+                                         _RADIO["power_saving_from_right"])
+PERFORMANCE_CAPTION, POWER_SAVING_CAPTION = (_CAPTION["performance_from_right"],
+                                             _CAPTION["power_saving_from_right"])
+DIALOG = LAYOUT["dialog"]
 
 
 class Context:
@@ -201,23 +216,25 @@ def case_mode_captions_and_radio_buttons_write_the_mode(c, scratch):
     window = c.main_window()
     c.wait_mode(board, 1)  # the stored mode (missing: 1) is applied at start
 
-    c.click(window, 680 - POWER_SAVING_CAPTION + 20, 47 + 6)
+    c.click(window, MEDIUM["width"] - POWER_SAVING_CAPTION + 20, CAPTION_TOP + 6)
     c.wait_mode(board, 0)
 
     # Marks that only a new write removes.
     set_board_value(board, "phase_mode", 7)
     c.rig.reg_add("Mode", 9)
-    c.click(window, 680 - POWER_SAVING_CAPTION + 20, 47 + 6)
+    c.click(window, MEDIUM["width"] - POWER_SAVING_CAPTION + 20, CAPTION_TOP + 6)
     stays(lambda: board_value(board, "phase_mode") == "7" and
           c.rig.reg_query("Mode") == ("REG_DWORD", 9),
           "a click on the selected caption wrote the mode", 2)
 
-    c.click(window, 680 - POWER_SAVING_RADIO + 12, 46 + 9)
+    c.click(window, MEDIUM["width"] - POWER_SAVING_RADIO + RADIO_WIDTH // 2,
+            RADIO_TOP + RADIO_HEIGHT // 2)
     c.wait_mode(board, 0)
 
-    c.click(window, 680 - PERFORMANCE_CAPTION + 20, 47 + 6)
+    c.click(window, MEDIUM["width"] - PERFORMANCE_CAPTION + 20, CAPTION_TOP + 6)
     c.wait_mode(board, 1)
-    c.click(window, 680 - POWER_SAVING_RADIO + 12, 46 + 9)
+    c.click(window, MEDIUM["width"] - POWER_SAVING_RADIO + RADIO_WIDTH // 2,
+            RADIO_TOP + RADIO_HEIGHT // 2)
     c.wait_mode(board, 0)
 
 
@@ -237,7 +254,7 @@ def case_close_button_hides_and_the_tray_icon_shows_again(c, scratch):
     window = c.main_window()
     wait_until(lambda: c.polls(program) >= 2, "polling while shown")
 
-    c.click(window, 628 + 12, 15 + 12)
+    c.click(window, MEDIUM["close_left"] + CLOSE_SIZE // 2, CLOSE_TOP + CLOSE_SIZE // 2)
     c.main_window(visible=False)
     wait_until(lambda: not c.shadow().visible, "the shadow hidden")
     polled = c.polls(program)
@@ -344,11 +361,13 @@ def case_background_start_with_the_option_on_runs_hidden(c, scratch):
 def case_feature_disabled_shows_the_warning_and_ends(c, scratch):
     """With the feature disabled a normal start shows the warning dialog, never the main
     window, and either button ends the program; with -b nothing is shown."""
-    # Ok at 150, 140 (96 x 28); close at 365, 15 (24 x 24).
-    for name, x, y in (("Ok", 150 + 48, 140 + 14), ("close", 365 + 12, 15 + 12)):
+    (ok_x, ok_y), (ok_width, ok_height) = DIALOG["ok"]["at"], DIALOG["ok"]["size"]
+    close_x, close_y = DIALOG["close_at"]
+    for name, x, y in (("Ok", ok_x + ok_width // 2, ok_y + ok_height // 2),
+                       ("close", close_x + CLOSE_SIZE // 2, close_y + CLOSE_SIZE // 2)):
         program, _ = c.start(scratch, "feature-disabled.board")
         dialog = c.tool.wait(cls=WARN_CLASS, visible=True)
-        expect(f"{name}: dialog size", (dialog.width, dialog.height), (414, 192))
+        expect(f"{name}: dialog size", (dialog.width, dialog.height), tuple(DIALOG["size"]))
         warn_shadow = c.tool.find(cls=WARN_SHADOW_CLASS, process=EXE_NAME)
         expect(f"{name}: dialog shadow", (warn_shadow.visible, warn_shadow.left, warn_shadow.top),
                (True, dialog.left, dialog.top))
