@@ -24,6 +24,8 @@ struct MainView {
     ModeControls modes;
     // Slot 0 is the leftmost bar.
     std::vector<std::unique_ptr<KelvixBar>> bars;
+    // What the view is drawn for.
+    vcl::TDisplayScale scale;
 };
 
 // Fits the main window to the board: the layout's background, the form maker attached to

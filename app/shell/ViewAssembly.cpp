@@ -17,7 +17,8 @@ constexpr std::uint8_t kRightButtonReleased = 6;
 
 // Bars numbered 1 to N from the left, spread evenly over the layout's bar row. Which phase
 // each one shows is decided at every poll.
-std::vector<std::unique_ptr<KelvixBar>> CreateBars(TMainForm& form, const ControllerSetup& setup) {
+std::vector<std::unique_ptr<KelvixBar>> CreateBars(TMainForm& form, const ControllerSetup& setup,
+                                                   const gs::PictureSource& pictures) {
     const oc::PtmLib& phases = *setup.phases;
     const int count = phases.GetPhaseCount();
     const int phasesPerGroup = phases.GetPhasesPerGroup();
@@ -27,12 +28,12 @@ std::vector<std::unique_ptr<KelvixBar>> CreateBars(TMainForm& form, const Contro
     if (count <= 0)
         return bars;
     bars.reserve(static_cast<std::size_t>(count));
-    const std::shared_ptr<const BarPicture> picture =
-        LoadBarPicture(setup.pictures, phasesPerGroup);
+    const std::shared_ptr<const BarPicture> picture = LoadBarPicture(pictures, phasesPerGroup);
+    const vcl::TDisplayScale& scale = pictures.scale;
     for (int slot = 0; slot < count; ++slot) {
         auto bar = std::make_unique<KelvixBar>(&form, slot + 1, picture);
-        bar->SetLeft(GetBarLeft(slot, count, rowRight));
-        bar->SetTop(kBarTop);
+        bar->SetLeft(scale.Scale(GetBarLeft(slot, count, rowRight)));
+        bar->SetTop(scale.Scale(kBarTop));
         bars.push_back(std::move(bar));
     }
     return bars;
@@ -45,9 +46,14 @@ MainView AssembleView(TMainForm& form, const ControllerSetup& setup,
     const oc::PtmLib& phases = *setup.phases;
     const gs::LayoutSize layout =
         gs::ChooseLayout(phases.GetPhaseCount(), phases.GetPhasesPerGroup());
+    const LayoutGeometry geometry = GetLayoutGeometry(layout);
 
-    form.LoadBackground(layout);
-    form.PhaseTitle->SetLeft(GetLayoutGeometry(layout).phaseTitleLeft);
+    // The window is drawn for the picture set nearest to its monitor's DPI; everything
+    // below is placed from 96-DPI places through the pictures' scale.
+    const gs::PictureSource pictures =
+        setup.pictures.AtScale(vcl::TDisplayScale::ForDpi(form.GetDpi()));
+    form.LoadBackground(layout, pictures);
+    form.PlaceDesignedLabels(pictures.scale, geometry.phaseTitleLeft);
 
     formMaker.Attach(form.Background);
 
@@ -57,7 +63,7 @@ MainView AssembleView(TMainForm& form, const ControllerSetup& setup,
     form.SetLeft(place.x);
     form.SetTop(place.y);
     vcl::TBitmap* background = form.Background->GetPicture()->GetBitmap();
-    ViewBuilder builder(&form, background, layout, setup.pictures);
+    ViewBuilder builder(&form, background, layout, pictures);
 
     MainView view;
     view.trayIcon = builder.CreateTrayIcon(setup.trayTip);
@@ -77,7 +83,8 @@ MainView AssembleView(TMainForm& form, const ControllerSetup& setup,
 
     builder.DrawScaleLines(background);
 
-    view.modes = builder.CreateModeControls(GetModeControlPlaces(form.Background->GetWidth()));
-    view.bars = CreateBars(form, setup);
+    view.modes = builder.CreateModeControls(GetModeControlPlaces(geometry.backgroundWidth));
+    view.bars = CreateBars(form, setup, pictures);
+    view.scale = pictures.scale;
     return view;
 }

@@ -18,7 +18,11 @@ constexpr vcl::TModalResult kClosed = 1;
 
 } // namespace
 
-TWarnForm::TWarnForm(vcl::TComponent* owner, const gs::PictureSource& pictures) : TForm(owner) {
+TWarnForm::TWarnForm(vcl::TComponent* owner, const gs::PictureSource& designPictures)
+    : TForm(owner) {
+    // Drawn for the picture set nearest to the DPI it opens at.
+    const gs::PictureSource pictures = designPictures.AtScale(vcl::TDisplayScale::ForDpi(GetDpi()));
+    m_scale = pictures.scale;
     // The form as designed; the form maker fits it to its background when it attaches, so
     // the design size never shows.
     SetName("WarnForm");
@@ -33,8 +37,13 @@ TWarnForm::TWarnForm(vcl::TComponent* owner, const gs::PictureSource& pictures) 
     m_background->SetParent(this);
     m_background->SetBounds(0, 0, layout::kDialogSize.width, layout::kDialogSize.height);
     m_background->SetAutoSize(true);
-    vcl::LoadBitmapResource(m_background->GetPicture()->GetBitmap(), GetModuleHandleA(nullptr),
-                            "BG_WARNING");
+    vcl::TBitmap* background = m_background->GetPicture()->GetBitmap();
+    if (m_scale.IsDesign()) {
+        vcl::LoadBitmapResource(background, GetModuleHandleA(nullptr), "BG_WARNING");
+    } else {
+        pictures.Load("background_warning.png", *background);
+        background->SetPixelFormat(vcl::pf24bit);
+    }
 
     m_formMaker.Attach(m_background);
     CreateControls(pictures);
@@ -47,10 +56,10 @@ vcl::TLabel* TWarnForm::CreateLabel(vcl::TColor color, int left, int top) {
     label->SetParent(this);
     label->GetFont()->SetName("Arial");
     label->GetFont()->SetColor(color);
-    label->GetFont()->SetHeight(-layout::kDialogFontHeight);
+    label->GetFont()->SetHeight(-m_scale.Scale(layout::kDialogFontHeight));
     label->SetTransparent(true);
-    label->SetLeft(left);
-    label->SetTop(top);
+    label->SetLeft(m_scale.Scale(left));
+    label->SetTop(m_scale.Scale(top));
     return label;
 }
 
@@ -63,16 +72,16 @@ void TWarnForm::CreateControls(const gs::PictureSource& pictures) {
     m_messageLabel = CreateLabel(kMessageColor, layout::kMessageAt.x, layout::kMessageAt.y);
     m_messageLabel->SetAutoSize(false);
     m_messageLabel->SetWordWrap(true);
-    m_messageLabel->SetHeight(layout::kMessageSize.height);
-    m_messageLabel->SetWidth(layout::kMessageSize.width);
+    m_messageLabel->SetHeight(m_scale.Scale(layout::kMessageSize.height));
+    m_messageLabel->SetWidth(m_scale.Scale(layout::kMessageSize.width));
 
     m_picture = new gs::GsImage(this);
     m_picture->SetParent(this);
     pictures.Load("warning_pic01.png", *m_picture->GetPicture()->GetBitmap());
     m_picture->SetAutoSize(true);
     m_picture->SetAlphaChannel(true);
-    m_picture->SetLeft(layout::kDialogPictureAt.x);
-    m_picture->SetTop(layout::kDialogPictureAt.y);
+    m_picture->SetLeft(m_scale.Scale(layout::kDialogPictureAt.x));
+    m_picture->SetTop(m_scale.Scale(layout::kDialogPictureAt.y));
 
     vcl::TBitmap* background = m_background->GetPicture()->GetBitmap();
     m_okButton =

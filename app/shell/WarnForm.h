@@ -23,8 +23,10 @@
 class TWarnForm : public vcl::TForm {
 public:
     // Builds the dialog as designed, with its background from the executable's bitmap
-    // resource BG_WARNING, shapes it from that picture and makes its controls. Raises the
-    // loader's file-open error for a missing picture file.
+    // resource BG_WARNING, shapes it from that picture and makes its controls. At another
+    // display scale than 100 % the dialog is drawn from that scale's picture set (its
+    // background background_warning.png) and placed and sized for it. Raises the loader's
+    // file-open error for a missing picture file.
     TWarnForm(vcl::TComponent* owner, const gs::PictureSource& pictures);
     ~TWarnForm() override;
 
@@ -61,6 +63,7 @@ private:
 
     vcl::TImage* m_background = nullptr;
     vcl::TForm* m_shadow = nullptr;
+    vcl::TDisplayScale m_scale; // what the dialog is drawn for
     gs::TLayeredFormMaker m_formMaker;
     gs::GsButton* m_okButton = nullptr;
     gs::GsButton* m_closeButton = nullptr;

@@ -16,7 +16,10 @@ TDropShadowForm::TDropShadowForm(vcl::TComponent* owner, vcl::TForm* ownerForm)
     : TForm(owner), m_ownerForm(ownerForm) {}
 
 void TDropShadowForm::Build(const Design& design, const std::string& pictureFile,
-                            const PictureSource& pictures) {
+                            const PictureSource& designPictures) {
+    // The owner's picture set: the shadow's offsets and blur are drawn into it.
+    const PictureSource pictures =
+        designPictures.AtScale(vcl::TDisplayScale::ForDpi(m_ownerForm->GetDpi()));
     SetName(design.name);
     SetCaption(design.name);
     SetBorderStyle(vcl::bsNone);
