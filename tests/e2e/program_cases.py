@@ -20,7 +20,6 @@ import sys
 import time
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools",
                                 "layout"))
 
@@ -31,12 +30,11 @@ from kvharness import (WINE, MK_LBUTTON, PBT_APMRESUMESUSPEND, PBT_APMSUSPEND, S
                        WM_USER,
                        Program, Rig, WinTool, board_value, copy_board, end_programs, expect,
                        run_cases, set_board_value, wait_until)
+from kvrig.windowcommands import EXIT, MAIN_CLASS, MAIN_TITLE, SHOW, TAG, WAKE
 
-MAIN_CLASS, MAIN_TITLE = "TMainForm", "K.Velta"
 SHADOW_CLASS = "TShadowForm"
 WARN_CLASS, WARN_SHADOW_CLASS = "TWarnForm", "TWarnShadow"
 EXE_NAME = "kvelta.exe"
-TAG = 0x55
 POLL_SECONDS = 3
 # Long enough for two polling ticks: when none came, polling is off.
 QUIET_SECONDS = 2 * POLL_SECONDS + 1
@@ -351,7 +349,7 @@ def case_background_start_with_the_option_on_runs_hidden(c, scratch):
         wait_until(lambda: c.polls(program) == 1, "the first poll")
         if stored is None:
             stays(lambda: c.polls(program) == 1, "polling while hidden", QUIET_SECONDS)
-            c.tool.send(window, WM_USER + 2, TAG)
+            c.tool.send(window, SHOW, TAG)
             c.main_window(visible=True)
             wait_until(lambda: c.polls(program) > 1, "polling once shown")
         c.end_all()
@@ -582,7 +580,7 @@ def case_an_exit_asked_for_while_the_tray_menu_is_open_ends_the_program(c, scrat
     window = c.main_window()
     c.tray_click(button=3)
     menu = c.tool.wait(cls="#32768", visible=True)
-    c.tool.post(window, WM_USER + 0, TAG)
+    c.tool.post(window, EXIT, TAG)
     time.sleep(1)  # the menu's loop takes the command now
     c.rig.key("Escape")
     if c.tool.find(hwnd=menu.hwnd) is not None and c.tool.find(hwnd=menu.hwnd).visible:
@@ -612,8 +610,8 @@ def case_commands_during_a_failed_view_assembly_do_nothing(c, scratch):
     box = c.tool.wait(cls="#32770", visible=True, process=EXE_NAME)
     window = c.tool.wait(cls=MAIN_CLASS, title=MAIN_TITLE)
     expect("resume's answer", c.tool.send(window, WM_POWERBROADCAST, PBT_APMRESUMESUSPEND), 0)
-    c.tool.send(window, WM_USER + 3, TAG)
-    c.tool.send(window, WM_USER + 2, TAG)
+    c.tool.send(window, WAKE, TAG)
+    c.tool.send(window, SHOW, TAG)
     c.tray_click()
     stays(lambda: program.running() and not c.tool.find(hwnd=window.hwnd).visible,
           "the program failed or showed the half-built window", 2)
