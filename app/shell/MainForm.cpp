@@ -209,6 +209,22 @@ void TMainForm::WarningTimerTimer(vcl::TObject*) {
     Close();
 }
 
+void TMainForm::DpiChanged(int dpi, const vcl::TRect& suggested) {
+    if (Director* controller = ReadyController())
+        controller->ChangeDpi(dpi, suggested);
+    else
+        TForm::DpiChanged(dpi, suggested);
+}
+
+bool TMainForm::GetSizeForDpi(int dpi, vcl::TPoint& windowSize) {
+    Director* controller = ReadyController();
+    if (controller == nullptr)
+        return false;
+    // Borderless: the window is its client area.
+    windowSize = controller->GetSizeForDpi(dpi);
+    return true;
+}
+
 void TMainForm::FollowWithShadow() {
     vcl::TForm* shadow = m_setup.shadow;
     if (shadow != nullptr)

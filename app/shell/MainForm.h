@@ -45,6 +45,8 @@ public:
     // What the controller works with (the shadow that follows this form among it); the
     // program entry sets it before Start.
     void SetControllerSetup(const ControllerSetup& setup) { m_setup = setup; }
+    // The controller Start made, or null.
+    const Director* GetController() const { return m_director.get(); }
     // Makes the dialog that shows the warning when the feature is disabled (and its
     // shadow), owned by the application; the program entry sets it before Start. Called
     // only on the warning path: no other start needs the dialog's windows and pictures.
@@ -81,6 +83,10 @@ public:
 
 protected:
     void Dispatch(vcl::TMessage& message) override;
+    // Passed to the controller once it is ready; before, the window only takes the
+    // rectangle and the system scales its size.
+    void DpiChanged(int dpi, const vcl::TRect& suggested) override;
+    bool GetSizeForDpi(int dpi, vcl::TPoint& windowSize) override;
 
 private:
     void CreateDesignedMembers();

@@ -78,13 +78,20 @@ void TsTrayIcon::IconChanged(vcl::TObject*) {
 
 void TsTrayIcon::ReloadIconForDpi() {
     vcl::TForm* mainForm = vcl::Application->GetMainForm();
-    const int dpi = mainForm != nullptr ? mainForm->GetDpi() : vcl::GetSystemDpi();
+    const int dpi = m_dpi != 0            ? m_dpi
+                    : mainForm != nullptr ? mainForm->GetDpi()
+                                          : vcl::GetSystemDpi();
     const int size = vcl::GetSmallIconSize(dpi);
     // The same size keeps the same picture: the shell is told of nothing new.
     if (size == m_iconSize)
         return;
     m_iconSize = size;
     vcl::Application->LoadIconAtSize(*m_iconImage, size);
+}
+
+void TsTrayIcon::SetIconDpi(int dpi) {
+    m_dpi = dpi;
+    ReloadIconForDpi();
 }
 
 void TsTrayIcon::Minimize() {

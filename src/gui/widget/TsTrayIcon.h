@@ -54,6 +54,9 @@ public:
     // called again when the DPI changes, and when the shell restarts; a picture
     // of the right size stays.
     void ReloadIconForDpi();
+    // The DPI the shell shows the icon at from now on (WM_DPICHANGED of the main form);
+    // the icon is drawn for it at once.
+    void SetIconDpi(int dpi);
 
     vcl::TPopupMenu* GetPopupMenu() const { return m_popupMenu; }
     void SetPopupMenu(vcl::TPopupMenu* menu) { m_popupMenu = menu; }
@@ -107,6 +110,7 @@ private:
     CsTrayIcon m_icon;
     std::unique_ptr<vcl::TIcon> m_iconImage;
     int m_iconSize = 0; // the size the picture was loaded for
+    int m_dpi = 0;      // told by SetIconDpi; 0: the main form's
     vcl::TPopupMenu* m_popupMenu = nullptr;
     vcl::TNotifyEvent m_onMinimize;
     vcl::TNotifyEvent m_onRestore;
