@@ -86,11 +86,12 @@ endfunction()
 # Any other test program. It passes when it exits 0; it may report its cases one by one
 # in a GoogleTest-style XML file at the path that GTEST_OUTPUT ("xml:PATH") names.
 # It runs with the project's Python modules on its path (KV_PYTHON_PATH: the Wine rig's
-# package kvrig and the suite runner in tools/, casereport in tests/support/, kvharness in
-# tests/e2e/) and writes no byte code into the source tree; the command that ctest and
+# package kvrig and the suite runner in tools/, the layout file's reader in tools/layout/,
+# casereport in tests/support/, kvharness in tests/e2e/) and writes no byte code into the source tree; the command that ctest and
 # the suite runner run says so itself (cmake -E env), so it can be run by hand as it stands.
 set(KV_PYTHON_PATH
-  ${PROJECT_SOURCE_DIR}/tools ${PROJECT_SOURCE_DIR}/tests/support ${PROJECT_SOURCE_DIR}/tests/e2e)
+  ${PROJECT_SOURCE_DIR}/tools ${PROJECT_SOURCE_DIR}/tools/layout ${PROJECT_SOURCE_DIR}/tests/support
+  ${PROJECT_SOURCE_DIR}/tests/e2e)
 function(kv_add_script_test)
   cmake_parse_arguments(T "" "NAME" "COMMAND" ${ARGN})
   string(REPLACE ";" ":" python_path "${KV_PYTHON_PATH}")

@@ -21,8 +21,6 @@ from PIL import Image
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "support"))
-sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "layout"))
 import gen_layout  # noqa: E402
 import kvlayout  # noqa: E402
 from casereport import run_cases  # noqa: E402
@@ -517,7 +515,13 @@ def case_rc(root):
         check(os.path.isfile(os.path.join(os.path.dirname(path), p)), "pictures.rc: %s missing" % p)
 
 
+def case_layout_file(root):
+    found = kvlayout.problems(L)
+    check(not found, "; ".join(found))
+
+
 CASES = [
+    ("LayoutFile", case_layout_file),
     ("FilesExist", case_files_exist),
     ("PngFormat", case_png_format),
     ("PngAlpha", case_png_alpha),

@@ -173,7 +173,12 @@ def main(argv):
     if len(argv) != 3:
         sys.stderr.write("usage: gen_layout.py LAYOUT_JSON OUTPUT_HEADER\n")
         return 2
-    text = header(kvlayout.load(argv[1]))
+    L = kvlayout.load(argv[1])
+    found = kvlayout.problems(L)
+    if found:
+        sys.stderr.write("%s: %s\n" % (argv[1], "; ".join(found)))
+        return 1
+    text = header(L)
     try:
         with open(argv[2], encoding="utf-8") as f:
             if f.read() == text:

@@ -22,6 +22,23 @@ def load(path=None):
         return json.load(f)
 
 
+def problems(L):
+    """What in a loaded layout would make its bar levels meaningless: the anchors' deviations
+    and levels must rise, 0 must be among them at the average level, and the bar must be
+    full only after the last anchor."""
+    bar = L["bar"]
+    anchors = bar["level_anchors"]
+    found = []
+    for (x0, y0), (x1, y1) in zip(anchors, anchors[1:]):
+        if not (x0 < x1 and y0 < y1):
+            found.append("level anchors %r and %r do not rise" % ([x0, y0], [x1, y1]))
+    if [0, bar["average_level"]] not in anchors:
+        found.append("no level anchor puts deviation 0 at the average level")
+    if anchors and anchors[-1][0] >= bar["full_at"]:
+        found.append("the bar is full before its last level anchor")
+    return found
+
+
 def truncating_div(a, b):
     """Integer division truncating toward zero, as C++ divides."""
     q = abs(a) // abs(b)
