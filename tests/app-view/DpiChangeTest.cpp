@@ -60,22 +60,44 @@ struct SmallLayoutAt {
     int iconSize;
 };
 
+// The program as its entry makes it, on the simulated 8-phase board (the small layout),
+// started; freed at the end of the case.
+struct RunningProgram {
+    std::unique_ptr<boardsim::BoardPort> port = boardsim::OpenBoardPort(KV_BOARD_FILE);
+    oc::PtmLib phases{*port};
+    Settings settings;
+    TMainForm* form = new TMainForm(vcl::Application);
+    gs::TShadowForm* shadow = new gs::TShadowForm(vcl::Application, form, gs::LayoutSize::Small,
+                                                  testsupport::ProgramPictures());
+
+    RunningProgram() {
+        form->SetControllerSetup(
+            {&phases, &settings, testsupport::ProgramPictures(), shadow, "K.Velta"});
+        form->Start(false, true, false);
+    }
+    ~RunningProgram() {
+        delete shadow;
+        delete form;
+    }
+    RunningProgram(const RunningProgram&) = delete;
+    RunningProgram& operator=(const RunningProgram&) = delete;
+    HWND Window() const { return form->GetHandle(); }
+};
+
+bool InTheRigsPrefix() {
+    return std::getenv("KVELTA_THROWAWAY_PREFIX") != nullptr;
+}
+
 } // namespace
 
 TEST(DpiChange, TheMainWindowIsDrawnAgainForTheNewScaleAndBack) {
-    if (std::getenv("KVELTA_THROWAWAY_PREFIX") == nullptr)
+    if (!InTheRigsPrefix())
         GTEST_SKIP() << "stores settings: runs only in the rig's throw-away prefix";
-    std::unique_ptr<boardsim::BoardPort> port = boardsim::OpenBoardPort(KV_BOARD_FILE);
-    oc::PtmLib phases(*port);
-    ASSERT_EQ(phases.GetPhaseCount(), 8);
-    Settings settings;
-    const gs::PictureSource pictures = testsupport::ProgramPictures();
-
-    auto* form = new TMainForm(vcl::Application);
-    auto* shadow = new gs::TShadowForm(vcl::Application, form, gs::LayoutSize::Small, pictures);
-    form->SetControllerSetup({&phases, &settings, pictures, shadow, "K.Velta"});
-    form->Start(false, true, false);
-    const HWND window = form->GetHandle();
+    RunningProgram program;
+    ASSERT_EQ(program.phases.GetPhaseCount(), 8);
+    TMainForm* form = program.form;
+    gs::TShadowForm* shadow = program.shadow;
+    const HWND window = program.Window();
     const Director& controller = *form->GetController();
     // The layout's places at 96 DPI and at 192 (200 %): every one of them times two.
     const SmallLayoutAt design = {{415, 347}, {431, 363}, {365, 15}, {66, 75}, 184, 16};
@@ -113,30 +135,18 @@ TEST(DpiChange, TheMainWindowIsDrawnAgainForTheNewScaleAndBack) {
     EXPECT_EQ(after.gdiObjects, before.gdiObjects);
     EXPECT_EQ(after.windows, before.windows);
     EXPECT_EQ(after.owned, before.owned);
-
-    delete shadow;
-    delete form;
 }
 
 TEST(DpiChange, ADpiBetweenTwoSetsTakesTheNearestSetsSize) {
-    if (std::getenv("KVELTA_THROWAWAY_PREFIX") == nullptr)
+    if (!InTheRigsPrefix())
         GTEST_SKIP() << "stores settings: runs only in the rig's throw-away prefix";
-    std::unique_ptr<boardsim::BoardPort> port = boardsim::OpenBoardPort(KV_BOARD_FILE);
-    oc::PtmLib phases(*port);
-    Settings settings;
-    const gs::PictureSource pictures = testsupport::ProgramPictures();
-    auto* form = new TMainForm(vcl::Application);
-    auto* shadow = new gs::TShadowForm(vcl::Application, form, gs::LayoutSize::Small, pictures);
-    form->SetControllerSetup({&phases, &settings, pictures, shadow, "K.Velta"});
-    form->Start(false, true, false);
+    RunningProgram program;
     const struct {
         int dpi;
         Size window;
     } cases[] = {{110, {519, 434}}, {139, {623, 521}}, {170, {726, 607}}, {96, {415, 347}}};
     for (const auto& c : cases) {
-        MoveToDpi(form->GetHandle(), c.dpi, 0, 0);
-        EXPECT_EQ(WindowSize(form->GetHandle()), c.window) << c.dpi << " DPI";
+        MoveToDpi(program.Window(), c.dpi, 0, 0);
+        EXPECT_EQ(WindowSize(program.Window()), c.window) << c.dpi << " DPI";
     }
-    delete shadow;
-    delete form;
 }
