@@ -54,16 +54,22 @@ public:
 
 protected:
     void Dispatch(vcl::TMessage& message) override;
+    // Moved to a monitor of another DPI: drawn again from the nearest picture set, with the
+    // same message, its shadow too, in the rectangle Windows suggests (the set's size).
+    void DpiChanged(int dpi, const vcl::TRect& suggested) override;
+    bool GetSizeForDpi(int dpi, vcl::TPoint& windowSize) override;
 
 private:
     void CreateControls(const gs::PictureSource& pictures);
+    // The scale's background: the executable's bitmap at 100 %, the set's PNG otherwise.
+    void LoadBackground();
     vcl::TLabel* CreateLabel(vcl::TColor color, int left, int top);
     // The show event: centres the dialog on the screen and shows the shadow.
     void FormShow(vcl::TObject* sender);
 
     vcl::TImage* m_background = nullptr;
     vcl::TForm* m_shadow = nullptr;
-    vcl::TDisplayScale m_scale; // what the dialog is drawn for
+    gs::PictureSource m_pictures; // the set the dialog is drawn from
     gs::TLayeredFormMaker m_formMaker;
     gs::GsButton* m_okButton = nullptr;
     gs::GsButton* m_closeButton = nullptr;
