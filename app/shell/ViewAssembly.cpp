@@ -80,8 +80,10 @@ void BuildDrawnParts(TMainForm& form, const ControllerSetup& setup, gs::LayoutSi
 MainView AssembleView(TMainForm& form, const ControllerSetup& setup,
                       gs::TLayeredFormMaker& formMaker) {
     const gs::LayoutSize layout = BoardLayout(setup);
-    // The window is drawn for the picture set nearest to its monitor's DPI; everything
-    // below is placed from 96-DPI places through the pictures' scale.
+    // The window is drawn for the picture set nearest to its monitor's DPI (the window is
+    // made now, on the monitor it opens on); everything below is placed from 96-DPI places
+    // through the pictures' scale.
+    form.GetHandle();
     const gs::PictureSource pictures =
         setup.pictures.AtScale(vcl::TDisplayScale::ForDpi(form.GetDpi()));
     LoadScaledBackground(form, layout, pictures);
