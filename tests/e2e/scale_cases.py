@@ -14,11 +14,13 @@ are saved there as layout_<name>_<percent>.png and warning_<percent>.png.
 import argparse
 import math
 import os
+import shutil
 import sys
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
 
-from kvharness import Rig, board_value, expect, run_cases, wait_until  # noqa: E402
+import kvlayout  # noqa: E402
+from kvharness import Rig, board_value, expect, run_cases, set_board_value, wait_until  # noqa: E402
 from program_cases import (CAPTION_TOP, CLOSE_SIZE, CLOSE_TOP, DIALOG, EXE_NAME, HEIGHT,  # noqa: E402
                            LAYOUT, PERFORMANCE_RADIO, POWER_SAVING_CAPTION, RADIO_HEIGHT,
                            RADIO_TOP, WARN_CLASS, WARN_SHADOW_CLASS, Context, with_program)
@@ -133,7 +135,53 @@ def case_the_warning_dialog_at_scale(c, scratch):
     expect("exit code", program.wait(), 0)
 
 
+def bar_top(rgb, x, first_row, last_row, run):
+    """The first row from first_row on where `run` bright rows follow one another in the
+    column: the top of a bar's fill (the scale lines across an empty bar are thinner)."""
+    bright = 0
+    for y in range(first_row, last_row):
+        bright = bright + 1 if max(rgb.getpixel((x, y))) > 100 else 0
+        if bright == run:
+            return y - run + 1
+    return None
+
+
+@with_program
+def case_bars_stand_s_times_as_high(c, scratch):
+    """On a board whose groups read 0, +2, 0 and -2 degrees from their average, the eight
+    bars' fills end at the 96-DPI levels of those deviations times s."""
+    from PIL import Image
+    s = c.scale
+    steady = os.path.join(scratch, "steady")
+    os.makedirs(steady)
+    board = os.path.join(steady, "steady.board")
+    shutil.copy(os.path.join(c.boards, "8-phases.board"), board)
+    set_board_value(board, "drift", 0)
+    set_board_value(board, "rbec", "40 42 40 38 0 0 0 0")
+    program, _ = c.start(scratch, board)
+    window = c.main_window()
+    polled = c.polls(program)
+    wait_until(lambda: c.polls(program) > polled, "a poll after showing")
+    shot = c.rig.capture(os.path.join(scratch, "bars.png"))
+    bar = LAYOUT["bar"]
+    small = LAYOUT["main"]["layouts"]["small"]
+    height = bar["height"]
+    with Image.open(shot) as image:
+        rgb = image.convert("RGB")
+        tops = []
+        for slot in range(8):
+            # The middle of the bar's body.
+            x = window.left + s(kvlayout.bar_left(L=LAYOUT, slot=slot, count=8,
+                                                  row_right=small["bar_row_right"]) + 10)
+            top = window.top + s(bar["top"])
+            found = bar_top(rgb, x, top, top + s(height), s(10))
+            tops.append(None if found is None else s(height) - (found - top))
+    wanted = sorted(s(kvlayout.level_for(LAYOUT, d, True, height)) for d in (0, 0, 2, 2, 0, 0, -2, -2))
+    expect("the bars' levels", sorted(tops), wanted)
+
+
 CASES = [case_window_shadow_and_close_button_at_scale,
+         case_bars_stand_s_times_as_high,
          case_mode_controls_at_their_scaled_places,
          case_the_warning_dialog_at_scale]
 
