@@ -58,6 +58,7 @@ struct SmallLayoutAt {
     vcl::TPoint firstBar; // its image's top-left corner
     int barHeight;
     int iconSize;
+    int fontHeight; // of the captions and labels, 11 pixels at 96 DPI
 };
 
 // The program as its entry makes it, on the simulated 8-phase board (the small layout),
@@ -100,8 +101,8 @@ TEST(DpiChange, TheMainWindowIsDrawnAgainForTheNewScaleAndBack) {
     const HWND window = program.Window();
     const Director& controller = *form->GetController();
     // The layout's places at 96 DPI and at 192 (200 %): every one of them times two.
-    const SmallLayoutAt design = {{415, 347}, {431, 363}, {365, 15}, {66, 75}, 184, 16};
-    const SmallLayoutAt doubled = {{830, 694}, {862, 726}, {730, 30}, {132, 150}, 368, 32};
+    const SmallLayoutAt design = {{415, 347}, {431, 363}, {365, 15}, {66, 75}, 184, 16, 11};
+    const SmallLayoutAt doubled = {{830, 694}, {862, 726}, {730, 30}, {132, 150}, 368, 32, 22};
     const auto expectLayout = [&](const SmallLayoutAt& at, const char* what) {
         SCOPED_TRACE(what);
         const MainView& view = controller.GetView();
@@ -117,6 +118,12 @@ TEST(DpiChange, TheMainWindowIsDrawnAgainForTheNewScaleAndBack) {
         EXPECT_EQ(view.bars[0]->GetImage()->GetTop(), at.firstBar.y);
         EXPECT_EQ(view.bars[0]->GetBarPicture().GetHeight(), at.barHeight);
         EXPECT_EQ(view.trayIcon->GetIconImage()->GetWidth(), at.iconSize);
+        // The program draws its texts at the font height of the scale.
+        EXPECT_EQ(view.modes.performanceLabel->GetFont()->GetHeight(), -at.fontHeight);
+        EXPECT_EQ(form->PhaseTitle->GetFont()->GetHeight(), -at.fontHeight);
+        EXPECT_EQ(view.bars[0]->GetLabel()->GetFont()->GetHeight(), -at.fontHeight);
+        EXPECT_EQ(form->PhaseTitle->GetLeft(), 339 * at.fontHeight / 11);
+        EXPECT_EQ(view.modes.performanceLabel->GetRadiation()->GetRadius(), 2 * at.fontHeight / 11);
     };
     expectLayout(design, "at start, 96 DPI");
     const wintest::HandleSnapshot before = wintest::HandleSnapshot::Take();
