@@ -167,7 +167,7 @@ void TMainForm::PlaceDesignedLabels(const vcl::TDisplayScale& scale, int phaseTi
     }
 }
 
-void TMainForm::Start(bool background, bool enabled, bool accessDenied) {
+void TMainForm::Start(bool background, bool enabled, Warning warning) {
     switch (ChooseStartOutcome(background, enabled)) {
     case StartOutcome::RunController:
         // Kept even when building the view fails: it holds what the view assembly attached
@@ -180,7 +180,9 @@ void TMainForm::Start(bool background, bool enabled, bool accessDenied) {
         Close();
         break;
     case StartOutcome::ShowWarning:
-        m_warning = accessDenied ? kAccessDeniedWarning : kFeatureDisabledWarning;
+        m_warning = warning == Warning::AccessDenied      ? kAccessDeniedWarning
+                    : warning == Warning::FirmwareMissing ? kFirmwareMissingWarning
+                                                          : kFeatureDisabledWarning;
         WarningTimer->SetEnabled(true);
         break;
     }
