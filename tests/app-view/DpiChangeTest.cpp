@@ -74,7 +74,7 @@ struct RunningProgram {
     RunningProgram() {
         form->SetControllerSetup(
             {&phases, &settings, testsupport::ProgramPictures(), shadow, "K.Velta"});
-        form->Start(false, true, false);
+        form->Start(false, true, Warning::FeatureDisabled);
     }
     ~RunningProgram() {
         delete shadow;
