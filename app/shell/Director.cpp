@@ -37,6 +37,10 @@ Director::~Director() = default;
 
 void Director::Initialize() {
     m_view = AssembleView(*m_form, m_setup, *m_formMaker);
+    // The shadow was made before the main window, for the system's DPI; the window's own
+    // monitor may have another.
+    if (auto* shadow = dynamic_cast<gs::TDropShadowForm*>(m_setup.shadow))
+        shadow->SetScale(m_view.scale);
     SetPhaseMode(m_setup.settings->GetMode());
     Poll();
     Connect();
