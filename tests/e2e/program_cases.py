@@ -606,6 +606,9 @@ def case_the_warning_dialog_answers_enter_and_escape(c, scratch):
         # A click on the dialog's own surface gives it the keyboard, as a person would.
         c.click(dialog, 300, 30)
         wait_until(lambda: c.tool.find(hwnd=dialog.hwnd).foreground, "the dialog in front")
+        # The click starts the drag loop of the dialog's surface; a key that comes before
+        # the loop has ended is the loop's.
+        time.sleep(0.5)
         c.rig.key(key)
         expect(f"{key}: exit code", program.wait(), 0)
 
