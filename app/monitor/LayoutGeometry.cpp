@@ -1,23 +1,20 @@
 #include "app/monitor/LayoutGeometry.h"
 
-namespace {
-
-LayoutGeometry FromTable(const layout::MainLayout& table) {
-    return {table.width, table.phaseTitleLeft, table.barRowRight};
-}
-
-} // namespace
-
-LayoutGeometry GetLayoutGeometry(gs::LayoutSize size) {
+const layout::MainLayout& GetMainLayout(gs::LayoutSize size) {
     switch (size) {
     case gs::LayoutSize::Large:
-        return FromTable(layout::kLarge);
+        return layout::kLarge;
     case gs::LayoutSize::Medium:
-        return FromTable(layout::kMedium);
+        return layout::kMedium;
     case gs::LayoutSize::Small:
         break;
     }
-    return FromTable(layout::kSmall);
+    return layout::kSmall;
+}
+
+LayoutGeometry GetLayoutGeometry(gs::LayoutSize size) {
+    const layout::MainLayout& table = GetMainLayout(size);
+    return {table.width, table.phaseTitleLeft, table.barRowRight};
 }
 
 int GetBarLeft(int slot, int barCount, int barRowRight) {

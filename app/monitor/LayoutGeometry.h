@@ -2,6 +2,7 @@
 // Where the main window's parts go for each layout size (gs::ChooseLayout picks the size
 // from the board). Pixels in the main form's client area.
 //
+//   GetMainLayout          the layout table's row for a layout size
 //   GetLayoutGeometry      background width, PhaseTitle's left, the right end of the bars
 //   GetBarLeft             the left edge of bar slot i of N
 //   GetModeControlPlaces   the two mode radio buttons and their captions
@@ -20,6 +21,8 @@ struct LayoutGeometry {
     int phaseTitleLeft;
     int barRowRight; // the left edge of the last bar
 };
+
+const layout::MainLayout& GetMainLayout(gs::LayoutSize size);
 
 LayoutGeometry GetLayoutGeometry(gs::LayoutSize size);
 

@@ -1,22 +1,9 @@
 #include "app/monitor/ViewChoices.h"
 
-namespace {
-
-ViewChoices FromTable(const layout::MainLayout& table) {
-    return {table.closeLeft, table.bigFigureFile, table.phasePictureLeft, table.averageLineFile,
-            table.marginLineFile};
-}
-
-} // namespace
+#include "app/monitor/LayoutGeometry.h"
 
 ViewChoices GetViewChoices(gs::LayoutSize size) {
-    switch (size) {
-    case gs::LayoutSize::Large:
-        return FromTable(layout::kLarge);
-    case gs::LayoutSize::Medium:
-        return FromTable(layout::kMedium);
-    case gs::LayoutSize::Small:
-        break;
-    }
-    return FromTable(layout::kSmall);
+    const layout::MainLayout& table = GetMainLayout(size);
+    return {table.closeLeft, table.bigFigureFile, table.phasePictureLeft, table.averageLineFile,
+            table.marginLineFile};
 }
