@@ -125,12 +125,21 @@ def windows_path(path):
 class Rig:
     """The Wine rig plus the helper, with a scratch folder for output files."""
 
-    def __init__(self, build):
+    def __init__(self, build, dpi=None):
         self.build = build
         self.helper = os.path.join(build, "tools", "measure", "kvelta-measure.exe")
         self.wine = WineRig(build)
         self.scratch = tempfile.mkdtemp(prefix="kvelta-measure-")
         self.count = 0
+        if dpi:
+            self.set_dpi(dpi)
+
+    def set_dpi(self, dpi):
+        """The display scale every program started from now on sees (96 is 100 %)."""
+        subprocess.run([WINE, "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels",
+                        "/t", "REG_DWORD", "/d", str(dpi), "/f"], env=self.wine.env,
+                       stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, check=True, timeout=HELPER_TIMEOUT_SECONDS)
 
     def close(self):
         self.wine.close()
@@ -446,7 +455,7 @@ def print_table(programs, rounds, hidden, seconds, soak, args):
               " | ".join(c.ljust(w) for c, w in zip(cells, columns)) + " |")
 
     print()
-    print(f"Measured: {args.measured_what}.")
+    print(f"Measured: {args.measured_what}, at {args.dpi} DPI.")
     print(f"Medians over {args.rounds} rounds; ratios to the yardstick in brackets (and to "
           "the skinned yardstick, where it was measured).")
     row("figure", names)
@@ -508,6 +517,8 @@ def parse_args():
                         help="another kvelta.exe measured the same way beside the first, "
                         "for instance another build of it (repeatable)")
     parser.add_argument("--rounds", type=int, default=5)
+    parser.add_argument("--dpi", type=int, default=96,
+                        help="the display's DPI in the rig's prefix (192: 200 %%)")
     parser.add_argument("--settle", type=float, default=3.0,
                         help="seconds between the window painted and the sample")
     parser.add_argument("--hidden-seconds", type=float, default=30.0)
@@ -584,7 +595,7 @@ def main():
 
     args.load_before = os.getloadavg()[0]
     started = time.time()
-    rig = Rig(build)
+    rig = Rig(build, args.dpi if args.dpi != 96 else None)
     print(f"wine rig ready in {time.time() - started:.1f} s "
           f"(display {rig.wine.env.get('DISPLAY')})", flush=True)
     hidden = {}
