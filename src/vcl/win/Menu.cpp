@@ -107,10 +107,16 @@ void TMenuItem::AppendTo(HMENU menu) const {
 }
 
 TPopupMenu::TPopupMenu(TComponent* owner)
-    : TComponent(owner), m_items(std::make_unique<TMenuItem>(nullptr)),
-      m_window(TUtilityWndMethod(this, &TPopupMenu::WndProc), this) {}
+    : TComponent(owner), m_items(std::make_unique<TMenuItem>(nullptr)) {}
 
 TPopupMenu::~TPopupMenu() = default;
+
+HWND TPopupMenu::GetWindowHandle() {
+    if (!m_window)
+        m_window =
+            std::make_unique<UtilityWindow>(TUtilityWndMethod(this, &TPopupMenu::WndProc), this);
+    return m_window->Get();
+}
 
 void TPopupMenu::Popup(int x, int y) {
     Fire(m_onPopup, this);
@@ -118,7 +124,7 @@ void TPopupMenu::Popup(int x, int y) {
     if (!menu)
         return;
     m_items->AppendTo(menu.Get());
-    HWND owner = m_window.Get();
+    HWND owner = GetWindowHandle();
     HWND previous = GetForegroundWindow();
     // The notification-area menu rule: a tracked menu whose window is not in the foreground
     // stays open when the user clicks elsewhere, and one whose window gets no message after

@@ -83,8 +83,9 @@ public:
     // follows from the message loop.
     virtual void Popup(int x, int y);
 
-    // The hidden window that owns the tracked menu and receives its command.
-    HWND GetWindowHandle() const { return m_window.Get(); }
+    // The hidden window that owns the tracked menu and receives its command, made the
+    // first time it is needed (a menu nobody opens makes none).
+    HWND GetWindowHandle();
 
     const TNotifyEvent& GetOnPopup() const { return m_onPopup; }
     void SetOnPopup(const TNotifyEvent& handler) { m_onPopup = handler; }
@@ -93,7 +94,7 @@ private:
     bool WndProc(TMessage& message);
 
     std::unique_ptr<TMenuItem> m_items;
-    UtilityWindow m_window;
+    std::unique_ptr<UtilityWindow> m_window;
     TNotifyEvent m_onPopup;
 };
 
