@@ -3,48 +3,23 @@ them (background with the scale lines blended in, the decoration images,
 buttons, captions and labels at the program's places, bars through the phase
 bar's own level table and render steps), with the shadow window on top,
 over a neutral desktop backdrop.  Texts are drawn with Liberation Sans, the
-metric twin of Arial; the glow of the captions is approximated."""
+metric twin of Arial; the glow of the captions is approximated.  Every place,
+size and font height comes from the layout file (tools/layout/kvlayout.py).
+
+Usage: preview.py REPO_ROOT   (after render.py, whose pictures it composes)
+"""
 
 import os
+import sys
 
 from PIL import Image, ImageDraw, ImageFilter
 
-from kvart import blur, font, new, paint, save_png, text_mask, vgrad
-import render as R
-
-CAPTION_FONT = font(True, 11)
-LABEL_FONT = font(False, 11)
-LABEL_BOLD = font(True, 11)
-
-
-def level_for(v, on, H):
-    """The phase bar's LevelFor (integer division truncating toward zero)."""
-    def tdiv(a, b):
-        q = abs(a) // abs(b)
-        return q if (a >= 0) == (b > 0) else -q
-    if not on:
-        return 97
-    if v < -50:
-        return 0
-    if v <= -13:
-        return tdiv((v + 50) * 57, 38)
-    if v <= -3:
-        return v + 69
-    if v == -2:
-        return 67
-    if v == -1:
-        return 82
-    if v == 0:
-        return 97
-    if v == 1:
-        return 110
-    if v == 2:
-        return 124
-    if v <= 12:
-        return v + 122
-    if v <= 50:
-        return H + tdiv((v - 50) * (H - 134), 38)
-    return H
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "tools", "layout"))
+import kvlayout  # noqa: E402
+from kvart import blur, font, new, paint, save_png, text_mask, vgrad  # noqa: E402
+from palette import CYAN, CYAN_GLOW, RED, TEAL  # noqa: E402
 
 
 def over32(dst, layer, at, opacity=255):
@@ -66,10 +41,10 @@ def over32(dst, layer, at, opacity=255):
             dp[xx, yy] = tuple(int(s[i] * c + d[i] * k) for i in range(3)) + (d[3],)
 
 
-def render_bar(bar, cap, v, on):
+def render_bar(L, bar, cap, v, on):
     """The phase bar's Render(LevelFor(v))."""
     H = bar.size[1]
-    level = level_for(v, on, H)
+    level = kvlayout.level_for(L, v, on, H)
     if level < cap.size[1]:
         level = cap.size[1]
     cut = H - level
@@ -117,23 +92,31 @@ def button_face(root, name, bg, x, y):
     return under
 
 
-def main_preview(root, name, lay, n, p, values, mode, hover_close=False):
-    W, H = lay["W"], R.MAIN_H
-    bg = Image.open(os.path.join(root, "app", "res", lay["bmp"])).convert("RGBA")
+def main_preview(root, L, name, lay, n, p, values, mode, hover_close=False):
+    m_, bar_l = L["main"], L["bar"]
+    W, H = lay["width"], m_["height"]
+    caption_font = font(True, L["fonts"]["mode_caption"])
+    label_font = font(False, L["fonts"]["form"])
+    label_bold = font(True, L["fonts"]["form"])
+    glow_radius = L["glow"]["mode_caption"]
+    bg = Image.open(os.path.join(root, "app", "res", lay["background"])).convert("RGBA")
     # DrawScaleLines: the lines become part of the background
-    bg.alpha_composite(load(root, lay["line_avg"]), R.AVG_LINE_XY)
-    for xy in R.PM_LINE_XY:
-        bg.alpha_composite(load(root, lay["line_pm"]), xy)
+    lines = m_["scale_lines"]
+    bg.alpha_composite(load(root, lay["average_line"]), tuple(lines["average_at"]))
+    for xy in lines["margin_at"]:
+        bg.alpha_composite(load(root, lay["margin_line"]), tuple(xy))
     win = bg.copy()
-    cx = lay["close_x"]
+    cx, cy = lay["close_left"], m_["close"]["top"]
     win.alpha_composite(button_face(root, "close_o.png" if hover_close else "close_n.png",
-                                    bg, cx, R.CLOSE_Y), (cx, R.CLOSE_Y))
-    win.alpha_composite(load(root, lay["figure"]), R.FIGURE_XY)
-    win.alpha_composite(load(root, "temp_pic.png"), R.TEMP_XY)
-    win.alpha_composite(load(root, "phase.png"), (lay["phase_x"], R.PHASE_Y))
+                                    bg, cx, cy), (cx, cy))
+    win.alpha_composite(load(root, lay["big_figure"]), tuple(m_["big_figure"]["at"]))
+    win.alpha_composite(load(root, "temp_pic.png"), tuple(m_["temp_picture"]["at"]))
+    win.alpha_composite(load(root, "phase.png"),
+                        (lay["phase_picture_left"], m_["phase_picture"]["top"]))
     # mode radio buttons and captions
-    for i, (rx, lx, cap) in enumerate(((W - 423, W - 399, "Surgent Phase Performance Mode"),
-                                       (W - 180, W - 154, "Power Saving Mode"))):
+    radios, captions = kvlayout.mode_places(L, W)
+    for i, ((rx, ry), (lx, ly), cap) in enumerate(
+            zip(radios, captions, ("Surgent Phase Performance Mode", "Power Saving Mode"))):
         sel = (i == 0) == (mode == 1)
         face = "radio_button_chack_n.png" if sel else "radio_button_n.png"
         f = load(root, face)
@@ -142,31 +125,36 @@ def main_preview(root, name, lay, n, p, values, mode, hover_close=False):
         for yy in range(f.size[1]):
             for xx in range(f.size[0]):
                 if 0 <= rx + xx < W:
-                    part.putpixel((xx, yy), bg.getpixel((rx + xx, 46 + yy)))
+                    part.putpixel((xx, yy), bg.getpixel((rx + xx, ry + yy)))
         part.alpha_composite(f)
         crop = part.crop((max(0, -rx), 0, f.size[0], f.size[1]))
-        win.alpha_composite(crop, (max(0, rx), 46))
+        win.alpha_composite(crop, (max(0, rx), ry))
         if sel:
-            glow_text(win, (lx, 47), cap, CAPTION_FONT, R.CYAN, R.CYAN_GLOW, 2)
+            glow_text(win, (lx, ly), cap, caption_font, CYAN, CYAN_GLOW, glow_radius)
         else:
-            glow_text(win, (lx, 47), cap, CAPTION_FONT, (51, 92, 92), (38, 61, 61), 2)
+            glow_text(win, (lx, ly), cap, caption_font, (51, 92, 92), (38, 61, 61), glow_radius)
     # fixed labels of the form resource
-    plain_text(win, (21, 156), "AVG.", LABEL_BOLD, R.TEAL)
-    plain_text(win, (21, 295), "AVG:", LABEL_BOLD, R.TEAL)
-    plain_text(win, (56, 295), "Average Temperature", LABEL_FONT, (207, 207, 207))
-    plain_text(win, (lay["title_x"], 284), "(Phase)", LABEL_FONT, (207, 207, 207))
+    labels = m_["labels"]
+    plain_text(win, tuple(labels["avg_symbol"]), "AVG.", label_bold, TEAL)
+    plain_text(win, tuple(labels["avg_label"]), "AVG:", label_bold, TEAL)
+    plain_text(win, tuple(labels["average_temp"]), "Average Temperature", label_font,
+               (207, 207, 207))
+    plain_text(win, (lay["phase_title_left"], labels["phase_title_top"]), "(Phase)", label_font,
+               (207, 207, 207))
     # bars
     key = "01" if p > 2 else "02"
     bar = load(root, "color_bar%s.png" % key)
     cap = load(root, "color_bar_top%s.png" % key)
+    number_x, number_y = bar_l["number_label"]
     for i in range(n):
-        x = 66 + ((lay["bar_end"] - 66) * i) // (n - 1)
+        x = kvlayout.bar_left(L, i, n, lay["bar_row_right"])
         g = i // p
         v, on = values[g]
-        win.alpha_composite(render_bar(bar, cap, v, on), (x, R.BAR_TOP))
-        plain_text(win, (x + 4, R.BAR_TOP + 194), "%02d" % (i + 1), LABEL_FONT, (207, 205, 205))
+        win.alpha_composite(render_bar(L, bar, cap, v, on), (x, bar_l["top"]))
+        plain_text(win, (x + number_x, bar_l["top"] + number_y), "%02d" % (i + 1), label_font,
+                   (207, 205, 205))
     # keyed window over a desktop, shadow window on top
-    keymask = Image.open(os.path.join(root, "app", "res", lay["bmp"])).convert("RGB")
+    keymask = Image.open(os.path.join(root, "app", "res", lay["background"])).convert("RGB")
     kp = keymask.load()
     m = Image.new("L", (W, H), 0)
     mp = m.load()
@@ -196,21 +184,27 @@ def wrap(text, fnt, width):
     return lines
 
 
-def dialog_preview(root):
-    W, H = R.DIALOG_W, R.DIALOG_H
+def dialog_preview(root, L):
+    d = L["dialog"]
+    W, H = d["size"]
     bg = Image.open(os.path.join(root, "app", "res", "background_warning.bmp")).convert("RGBA")
     win = bg.copy()
-    plain_text(win, (155, 20), "Warning :", font(True, 12), R.RED)
+    dialog_font = L["fonts"]["dialog"]
+    plain_text(win, tuple(d["title_at"]), "Warning :", font(True, dialog_font), RED)
     msg = "The utility can not run because K.Velta is disabled in the BIOS setting."
-    f12 = font(False, 12)
-    for i, line in enumerate(wrap(msg, f12, 230)):
-        plain_text(win, (155, 52 + i * 15), line, f12, (205, 205, 205))
-    win.alpha_composite(load(root, "warning_pic01.png"), R.WARN_PIC_XY)
-    ok = button_face(root, "button01_n.png", bg, *R.OK_XY)
-    tw = LABEL_FONT.getlength("Ok")
-    plain_text(ok, ((R.OK_W - tw) / 2.0, (R.OK_H - 13) / 2.0), "Ok", LABEL_FONT, (204, 204, 204))
-    win.alpha_composite(ok, R.OK_XY)
-    win.alpha_composite(button_face(root, "close_n.png", bg, 365, 15), (365, 15))
+    f12 = font(False, dialog_font)
+    (mx, my), message = d["message"]["at"], d["message"]
+    for i, line in enumerate(wrap(msg, f12, message["size"][0])):
+        plain_text(win, (mx, my + i * message["line_height"]), line, f12, (205, 205, 205))
+    win.alpha_composite(load(root, "warning_pic01.png"), tuple(d["picture"]["at"]))
+    ok_at, (ok_w, ok_h) = tuple(d["ok"]["at"]), d["ok"]["size"]
+    ok = button_face(root, "button01_n.png", bg, *ok_at)
+    label_font = font(False, L["fonts"]["form"])
+    tw = label_font.getlength("Ok")
+    plain_text(ok, ((ok_w - tw) / 2.0, (ok_h - 13) / 2.0), "Ok", label_font, (204, 204, 204))
+    win.alpha_composite(ok, ok_at)
+    close_at = tuple(d["close_at"])
+    win.alpha_composite(button_face(root, "close_n.png", bg, *close_at), close_at)
     key = bg.convert("RGB").getpixel((0, H - 1))
     m = Image.new("L", (W, H), 0)
     rgb = bg.convert("RGB").load()
@@ -260,19 +254,26 @@ def icon_preview(root):
     save_png(sheet, os.path.join(root, "docs", "previews", "icon.png"))
 
 
-def render_previews(root):
+def render_previews(root, L):
     os.makedirs(os.path.join(root, "docs", "previews"), exist_ok=True)
-    L = R.LAYOUTS
-    main_preview(root, "layout_large.png", L["large"], 24, 4,
+    lays = L["main"]["layouts"]
+    main_preview(root, L, "layout_large.png", lays["large"], 24, 4,
                  [(1, True), (-2, True), (0, True), (5, True), (-9, True), (16, False)], 1)
-    main_preview(root, "layout_medium.png", L["medium"], 16, 2,
+    main_preview(root, L, "layout_medium.png", lays["medium"], 16, 2,
                  [(3, True), (-1, True), (0, True), (2, True), (-4, True), (1, True),
                   (-30, True), (24, True)], 0, hover_close=True)
-    main_preview(root, "layout_small.png", L["small"], 8, 2,
+    main_preview(root, L, "layout_small.png", lays["small"], 8, 2,
                  [(0, True), (2, True), (-3, True), (1, False)], 1)
-    main_preview(root, "layout_large_32.png", L["large"], 32, 4,
+    main_preview(root, L, "layout_large_32.png", lays["large"], 32, 4,
                  [(12, True), (-12, True), (1, True), (-1, True), (50, True), (-50, True),
                   (2, True), (-2, True)], 0)
-    dialog_preview(root)
+    dialog_preview(root, L)
     states_preview(root)
     icon_preview(root)
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 2:
+        sys.stderr.write("usage: preview.py REPO_ROOT\n")
+        sys.exit(2)
+    render_previews(sys.argv[1], kvlayout.load())

@@ -4,9 +4,11 @@
 Usage: render.py REPO_ROOT
 
 Writes app/res/*.bmp, app/res/kvelta.ico, resource/*.png, the installer's
-pictures installer/welcome.bmp and installer/header.bmp, and docs/previews/*.png.  All geometry the program relies on is in the tables
-at the top of this file; see art/README.md for where the program draws its
-own texts.
+pictures installer/welcome.bmp and installer/header.bmp, and docs/previews/*.png.  Every
+place and size the program relies on comes from the layout file (layout/layout.json, read
+through tools/layout/kvlayout.py); the picture functions take that layout, L, and one
+main-window layout's entry, lay, as arguments.  See art/README.md for where the program
+draws its own texts.
 """
 
 import math
@@ -15,94 +17,16 @@ import sys
 
 from PIL import Image, ImageChops, ImageDraw
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from kvart import (KEY, binary_rrect, blur, clean, ellipse, font, hgrad,  # noqa: E402
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "tools", "layout"))
+import kvlayout  # noqa: E402
+from kvart import (binary_rrect, blur, clean, ellipse, font, hgrad,  # noqa: E402
                    line_mask, mix, mul, new, noise_streaks, apply_noise, paint,
                    polygon, ramp, rgba, rrect, save_bmp, save_ico, save_png,
                    scale, shift, sub, text_mask, text_width, vgrad)
-
-# ====================================================================== geometry
-# Everything the program's code is written against.
-
-MAIN_H = 347
-CORNER = 10                 # corner radius of the windows (keyed out)
-DIALOG_W, DIALOG_H = 414, 192
-SHADOW_PAD = 16             # shadow pictures: owner size + this, right and below
-
-LAYOUTS = {
-    # W: background width; bar_end: right end of the bar row (view assembly);
-    # phase_x: phase.png left; title_x: "(Phase)" label left; close_x.
-    "large": dict(W=800, bar_end=685, phase_x=722, title_x=720, close_x=748,
-                  bar="01", figure="big_figure01.png", line_avg="line03.png",
-                  line_pm="line04.png", shadow="tbg_00_shadow.png",
-                  bmp="background_large.bmp"),
-    "medium": dict(W=680, bar_end=565, phase_x=607, title_x=604, close_x=628,
-                   bar="02", figure="big_figure.png", line_avg="line01.png",
-                   line_pm="line02.png", shadow="tbg_01_shadow.png",
-                   bmp="background_medium.bmp"),
-    "small": dict(W=415, bar_end=299, phase_x=342, title_x=339, close_x=365,
-                  bar="02", figure="big_figure02.png", line_avg="line01_s.png",
-                  line_pm="line02_s.png", shadow="tbg_02_shadow.png",
-                  bmp="background_small.bmp"),
-}
-
-BAR_TOP = 75                # bars stand at top 75 (view assembly)
-BAR_H = 184                 # bar picture rows; level 97 = average
-CAP_H = 10
-# bar pictures: width and the opaque body columns (inclusive); the number
-# label sits 4 px right of the bar's left edge, so bodies centre on x + 10.5
-BARS = {"01": dict(w=20, c0=4, c1=16), "02": dict(w=21, c0=1, c1=19)}
-WIDEST_BAR = 21
-LINE_END_PAD = 8            # scale lines run past the last bar by this much
-AVG_LINE_XY = (55, 162)
-PM_LINE_XY = [(57, 135), (55, 192)]
-FIGURE_XY = (53, 68)
-FIGURE_H = 196              # to y 263; axis baseline at y 259
-BASELINE_Y = 259
-TEMP_XY = (26, 66)
-PHASE_Y = 250
-CLOSE_Y = 15
-CLOSE_SIZE = 24
-RADIO_W, RADIO_H = 24, 18   # caption starts 24 px right of the left edge
-RADIO_CIRCLE = (8, 2, 22, 16)
-OK_XY = (150, 140)
-OK_W, OK_H = 96, 28
-WARN_PIC_XY = (20, 20)
-WARN_PIC_W, WARN_PIC_H = 116, 152
-
-
-def line_width(lay):
-    return lay["bar_end"] + WIDEST_BAR + LINE_END_PAD - AVG_LINE_XY[0]
-
-
-def figure_width(lay):
-    return lay["phase_x"] - FIGURE_XY[0]
-
-
-# ====================================================================== palette
-
-TEAL = (40, 255, 213)           # AVG colour
-CYAN = (119, 255, 255)          # selected caption
-CYAN_GLOW = (39, 96, 185)
-HOVER = (75, 203, 254)          # button hover text colour
-RED = (241, 43, 40)             # warning title
-AXIS = (118, 130, 142)
-EDGE = (7, 8, 10)
-
-# bar colour by level (pixels above the bar's bottom); 97 is the average
-BAR_STOPS = [
-    (0, (26, 40, 150)),
-    (40, (32, 78, 228)),
-    (70, (38, 140, 255)),
-    (86, (40, 208, 246)),
-    (97, (40, 255, 213)),
-    (107, (150, 255, 96)),
-    (119, (255, 226, 44)),
-    (134, (255, 150, 32)),
-    (160, (255, 84, 36)),
-    (184, (236, 30, 52)),
-]
-
+from palette import (AXIS, BAR_STOPS, CYAN, CYAN_GLOW, EDGE, HOVER, RED,  # noqa: E402,F401
+                     TEAL)
 
 # ====================================================================== parts
 
@@ -194,8 +118,8 @@ def screen_glow(img, box):
     paint(img, m, (60, 150, 170), 0.10)
 
 
-def main_background(lay):
-    W, H = lay["W"], MAIN_H
+def main_background(L, lay):
+    W, H = lay["width"], L["main"]["height"]
     img = new(W, H)
     body = vgrad(W, H, [(0, (64, 68, 75)), (69, (42, 45, 50)), (70, (33, 35, 39)),
                         (H, (24, 26, 29))])
@@ -237,27 +161,28 @@ def main_background(lay):
     paint(img, blur(ellipse(W, H, (18, 331, 25, 338)), 2), TEAL, 0.35)
     paint(img, ellipse(W, H, (19, 332, 24, 337)), (60, 200, 175))
 
-    bevel_frame(img, W, H, CORNER)
-    return keyed(img, W, H)
+    bevel_frame(img, W, H, L["corner_radius"])
+    return keyed(L, img, W, H)
 
 
-def keyed(img, w, h):
-    mask = binary_rrect(w, h, CORNER)
+def keyed(L, img, w, h):
+    key = tuple(L["key_colour"])
+    mask = binary_rrect(w, h, L["corner_radius"])
     rgb = img.convert("RGB")
-    keyimg = Image.new("RGB", (w, h), KEY)
+    keyimg = Image.new("RGB", (w, h), key)
     out = Image.composite(rgb, keyimg, mask)
     # never let the art itself hit the key colour
     px = out.load()
     mpx = mask.load()
     for y in range(h):
         for x in range(w):
-            if mpx[x, y] and px[x, y] == KEY:
+            if mpx[x, y] and px[x, y] == key:
                 px[x, y] = (254, 0, 254)
     return out
 
 
-def dialog_background():
-    W, H = DIALOG_W, DIALOG_H
+def dialog_background(L):
+    W, H = L["dialog"]["size"]
     img = new(W, H)
     img.alpha_composite(vgrad(W, H, [(0, (60, 64, 71)), (H, (30, 32, 36))]))
     img = apply_noise(img, noise_streaks(W, H, 414, 5))
@@ -268,21 +193,21 @@ def dialog_background():
     red = hgrad(W, H, [(x0, RED + (220,)), (x0 + 90, RED + (0,))])
     paint(img, mul(rrect(W, H, (x0 + 4, 44, x0 + 120, 45), 0), Image.new("L", (W, H), 255)), red)
     paint(img, blur(rrect(W, H, (x0 + 4, 43, x0 + 70, 46), 0), 2.5), RED, 0.35)
-    bevel_frame(img, W, H, CORNER)
-    return keyed(img, W, H)
+    bevel_frame(img, W, H, L["corner_radius"])
+    return keyed(L, img, W, H)
 
 
-def bar_picture(bar):
-    w, c0, c1 = bar["w"], bar["c0"], bar["c1"]
-    img = new(w, BAR_H)
+def bar_picture(L, bar):
+    (w, (c0, c1)), bar_h = (bar["width"], bar["body"]), L["bar"]["height"]
+    img = new(w, bar_h)
     px = img.load()
     n = c1 - c0 + 1
     for col in range(c0, c1 + 1):
         t = (col - c0 + 0.5) / n
         shade = 0.55 + 0.45 * math.sin(math.pi * t) ** 0.55
         specular = 0.42 * math.exp(-((t - 0.33) / 0.13) ** 2)
-        for row in range(BAR_H):
-            lvl = BAR_H - 1 - row
+        for row in range(bar_h):
+            lvl = bar_h - 1 - row
             r, g, b = ramp(BAR_STOPS, lvl + 0.5)
             seg = 0.62 if lvl % 4 == 3 else 1.0
             out = []
@@ -293,22 +218,22 @@ def bar_picture(bar):
     return img
 
 
-def cap_picture(bar):
-    w, c0, c1 = bar["w"], bar["c0"], bar["c1"]
-    img = new(w, CAP_H)
+def cap_picture(L, bar):
+    (w, (c0, c1)), cap_h = (bar["width"], bar["body"]), L["bar"]["cap_height"]
+    img = new(w, cap_h)
     px = img.load()
     alphas = [250, 200, 140, 96, 64, 42, 26, 15, 7, 3]
     n = c1 - c0 + 1
     for col in range(c0, c1 + 1):
         t = (col - c0 + 0.5) / n
         e = 0.72 + 0.28 * math.sin(math.pi * t)
-        for row in range(CAP_H):
+        for row in range(cap_h):
             px[col, row] = (255, 255, 255, int(round(alphas[row] * e)))
     return img
 
 
-def close_picture(state):
-    s = CLOSE_SIZE
+def close_picture(L, state):
+    s = L["main"]["close"]["size"]
     img = new(s, s)
     sock = ellipse(s, s, (0, 0, s, s))
     paint(img, sock, vgrad(s, s, [(0, (6, 7, 9)), (s, (100, 106, 115))]))
@@ -340,10 +265,11 @@ def max_mask(a, b):
     return ImageChops.lighter(a, b)
 
 
-def radio_picture(checked, hover):
-    w, h = RADIO_W, RADIO_H
+def radio_picture(L, checked, hover):
+    radio = L["main"]["mode"]["radio"]
+    w, h = radio["size"]
     img = new(w, h)
-    x0, y0, x1, y1 = RADIO_CIRCLE
+    x0, y0, x1, y1 = radio["circle"]
     sock = ellipse(w, h, (x0 - 0.6, y0 - 0.6, x1 + 0.6, y1 + 0.6))
     paint(img, sock, vgrad(w, h, [(y0, (4, 5, 7)), (y1, (98, 104, 113))]))
     well = ellipse(w, h, (x0 + 0.6, y0 + 0.6, x1 - 0.6, y1 - 0.6))
@@ -368,8 +294,8 @@ def radio_picture(checked, hover):
     return img
 
 
-def ok_picture(state):
-    w, h = OK_W, OK_H
+def ok_picture(L, state):
+    w, h = L["dialog"]["ok"]["size"]
     img = new(w, h)
     outer = rrect(w, h, (0, 0, w, h), 7)
     paint(img, outer, vgrad(w, h, [(0, (8, 9, 11)), (h, (26, 28, 31))]))
@@ -394,8 +320,8 @@ def ok_picture(state):
     return img
 
 
-def warning_picture():
-    w, h = WARN_PIC_W, WARN_PIC_H
+def warning_picture(L):
+    w, h = L["dialog"]["picture"]["size"]
     img = new(w, h)
     recess(img, (1, 1, w - 1, h - 1), 8,
            [(0, (16, 12, 14)), (h * 0.55, (20, 14, 16)), (h, (12, 12, 14))], shadow=170)
@@ -453,19 +379,21 @@ def temp_picture():
     return img
 
 
-def figure_picture(lay):
-    w, h = figure_width(lay), FIGURE_H
-    ox, oy = FIGURE_XY
+def figure_picture(L, lay):
+    figure, lines = L["main"]["big_figure"], L["main"]["scale_lines"]
+    bar_top = L["bar"]["top"]
+    w, h = kvlayout.figure_width(L, lay), figure["height"]
+    ox, oy = figure["at"]
     img = new(w, h)
     ax = 2                     # x = 55
-    base = BASELINE_Y - oy     # row of the axis baseline
-    avg = AVG_LINE_XY[1] - oy
+    base = figure["baseline"] - oy     # row of the axis baseline
+    avg = lines["average_at"][1] - oy
     # zone tints: warm above the average, cool below, fading to the right
     xa = hgrad(w, h, [(ax + 2, (0, 0, 0, 255)), (w - 40, (0, 0, 0, 255)), (w - 4, (0, 0, 0, 0))])
     fadex = xa.getchannel("A")
-    warm = vgrad(w, h, [(BAR_TOP - oy, (255, 110, 50, 14)), (avg, (255, 110, 50, 0))])
+    warm = vgrad(w, h, [(bar_top - oy, (255, 110, 50, 14)), (avg, (255, 110, 50, 0))])
     cool = vgrad(w, h, [(avg, (50, 120, 255, 0)), (base, (50, 120, 255, 18))])
-    zone = rrect(w, h, (ax + 1, BAR_TOP - oy, w, base), 0)
+    zone = rrect(w, h, (ax + 1, bar_top - oy, w, base), 0)
     paint(img, mul(zone, fadex), warm)
     paint(img, mul(zone, fadex), cool)
     # vertical axis with arrowhead
@@ -476,18 +404,19 @@ def figure_picture(lay):
     paint(img, rrect(w, h, (ax, base, w, base + 1), 0), AXIS)
     paint(img, rrect(w, h, (ax + 1, base + 1, w, base + 2), 0), AXIS, 0.25)
     # ticks at the scale levels
-    for y, c in ((135, AXIS), (162, TEAL), (192, AXIS)):
+    above, below = (p[1] for p in lines["margin_at"])
+    for y, c in ((above, AXIS), (lines["average_at"][1], TEAL), (below, AXIS)):
         paint(img, rrect(w, h, (0, y - oy, ax, y - oy + 1), 0), c)
     return img
 
 
-def phase_picture():
+def phase_picture(L):
     fnt = font(True, 11)
     spacing = 1.6
     tw = text_width("PHASE", fnt, spacing)
     w, h = int(math.ceil(tw)) + 3, 32
     img = new(w, h)
-    base = BASELINE_Y - PHASE_Y
+    base = L["main"]["big_figure"]["baseline"] - L["main"]["phase_picture"]["top"]
     paint(img, rrect(w, h, (0, base, 9, base + 1), 0), AXIS)
     paint(img, rrect(w, h, (0, base + 1, 8, base + 2), 0), AXIS, 0.25)
     paint(img, polygon(w, h, [(7, base + 0.5 - 3.6), (14.5, base + 0.5), (7, base + 0.5 + 3.6)]), AXIS)
@@ -500,8 +429,8 @@ def phase_picture():
     return img
 
 
-def avg_line_picture(lay):
-    w, h = line_width(lay), 3
+def avg_line_picture(L, lay):
+    w, h = kvlayout.line_width(L, lay), 3
     img = new(w, h)
     fade = hgrad(w, h, [(0, (0, 0, 0, 255)), (w - 30, (0, 0, 0, 255)), (w, (0, 0, 0, 0))]).getchannel("A")
     for row, a in ((0, 235), (1, 80), (2, 24)):
@@ -511,8 +440,8 @@ def avg_line_picture(lay):
     return img
 
 
-def pm_line_picture(lay):
-    w, h = line_width(lay), 2
+def pm_line_picture(L, lay):
+    w, h = kvlayout.line_width(L, lay), 2
     img = new(w, h)
     fade = hgrad(w, h, [(0, (0, 0, 0, 255)), (w - 30, (0, 0, 0, 255)), (w, (0, 0, 0, 0))]).getchannel("A")
     dash = Image.new("L", (w, h), 0)
@@ -524,10 +453,10 @@ def pm_line_picture(lay):
     return img
 
 
-def shadow_picture(w, h):
-    W, H = w + SHADOW_PAD, h + SHADOW_PAD
+def shadow_picture(L, w, h):
+    W, H = kvlayout.shadow_size(L, w, h)
     owner = Image.new("L", (W, H), 0)
-    owner.paste(binary_rrect(w, h, CORNER), (0, 0))
+    owner.paste(binary_rrect(w, h, L["corner_radius"]), (0, 0))
     soft = scale(blur(shift(owner, 4, 5), 5.0), 0.55)
     contact = scale(blur(shift(owner, 1, 1), 1.2), 0.35)
     a = ImageChops.add(soft, contact)
@@ -631,40 +560,41 @@ def installer_header():
 
 # ====================================================================== outputs
 
-def render_all(root):
+def render_all(root, L):
     res = os.path.join(root, "resource")
     appres = os.path.join(root, "app", "res")
     for d in (res, appres):
         os.makedirs(d, exist_ok=True)
     out = {}
+    main_h = L["main"]["height"]
 
-    for name, lay in LAYOUTS.items():
-        bg = main_background(lay)
-        save_bmp(bg, os.path.join(appres, lay["bmp"]))
+    for name, lay in L["main"]["layouts"].items():
+        bg = main_background(L, lay)
+        save_bmp(bg, os.path.join(appres, lay["background"]))
         out["bg_" + name] = bg
-        save_png(figure_picture(lay), os.path.join(res, lay["figure"]))
-        save_png(avg_line_picture(lay), os.path.join(res, lay["line_avg"]))
-        save_png(pm_line_picture(lay), os.path.join(res, lay["line_pm"]))
-        save_png(shadow_picture(lay["W"], MAIN_H), os.path.join(res, lay["shadow"]))
+        save_png(figure_picture(L, lay), os.path.join(res, lay["big_figure"]))
+        save_png(avg_line_picture(L, lay), os.path.join(res, lay["average_line"]))
+        save_png(pm_line_picture(L, lay), os.path.join(res, lay["margin_line"]))
+        save_png(shadow_picture(L, lay["width"], main_h), os.path.join(res, lay["shadow"]))
 
-    save_bmp(dialog_background(), os.path.join(appres, "background_warning.bmp"))
-    save_png(shadow_picture(DIALOG_W, DIALOG_H), os.path.join(res, "pop_01_shadow.png"))
+    save_bmp(dialog_background(L), os.path.join(appres, "background_warning.bmp"))
+    save_png(shadow_picture(L, *L["dialog"]["size"]), os.path.join(res, "pop_01_shadow.png"))
 
-    for k, bar in BARS.items():
-        save_png(bar_picture(bar), os.path.join(res, "color_bar%s.png" % k))
-        save_png(cap_picture(bar), os.path.join(res, "color_bar_top%s.png" % k))
+    for k, bar in L["bar"]["pictures"].items():
+        save_png(bar_picture(L, bar), os.path.join(res, "color_bar%s.png" % k))
+        save_png(cap_picture(L, bar), os.path.join(res, "color_bar_top%s.png" % k))
 
     for st in ("n", "d", "o"):
-        save_png(close_picture(st), os.path.join(res, "close_%s.png" % st))
-    save_png(radio_picture(False, False), os.path.join(res, "radio_button_n.png"))
-    save_png(radio_picture(False, True), os.path.join(res, "radio_button_o.png"))
-    save_png(radio_picture(True, False), os.path.join(res, "radio_button_chack_n.png"))
-    save_png(radio_picture(True, True), os.path.join(res, "radio_button_chack_o.png"))
+        save_png(close_picture(L, st), os.path.join(res, "close_%s.png" % st))
+    save_png(radio_picture(L, False, False), os.path.join(res, "radio_button_n.png"))
+    save_png(radio_picture(L, False, True), os.path.join(res, "radio_button_o.png"))
+    save_png(radio_picture(L, True, False), os.path.join(res, "radio_button_chack_n.png"))
+    save_png(radio_picture(L, True, True), os.path.join(res, "radio_button_chack_o.png"))
     for st, suffix in (("n", "n"), ("d", "d"), ("o", "o"), ("un", "un")):
-        save_png(ok_picture(st), os.path.join(res, "button01_%s.png" % suffix))
-    save_png(warning_picture(), os.path.join(res, "warning_pic01.png"))
+        save_png(ok_picture(L, st), os.path.join(res, "button01_%s.png" % suffix))
+    save_png(warning_picture(L), os.path.join(res, "warning_pic01.png"))
     save_png(temp_picture(), os.path.join(res, "temp_pic.png"))
-    save_png(phase_picture(), os.path.join(res, "phase.png"))
+    save_png(phase_picture(L), os.path.join(res, "phase.png"))
 
     save_ico([emblem(256), emblem(48), emblem(32), emblem(16)],
              os.path.join(appres, "kvelta.ico"))
@@ -679,6 +609,4 @@ if __name__ == "__main__":
     if len(sys.argv) != 2:
         sys.stderr.write("usage: render.py REPO_ROOT\n")
         sys.exit(2)
-    render_all(sys.argv[1])
-    import preview
-    preview.render_previews(sys.argv[1])
+    render_all(sys.argv[1], kvlayout.load())

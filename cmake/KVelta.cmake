@@ -85,9 +85,24 @@ endfunction()
 # kv_add_script_test(NAME <name> COMMAND <argv...>)
 # Any other test program. It passes when it exits 0; it may report its cases one by one
 # in a GoogleTest-style XML file at the path that GTEST_OUTPUT ("xml:PATH") names.
+# It runs with the project's Python modules on its path (KV_PYTHON_PATH: the Wine rig's
+# package kvrig and the suite runner in tools/, the layout file's reader in tools/layout/,
+# casereport in tests/support/, kvharness in tests/e2e/) and writes no byte code into the source tree; the command that ctest and
+# the suite runner run says so itself (cmake -E env), so it can be run by hand as it stands.
+set(KV_PYTHON_PATH
+  ${PROJECT_SOURCE_DIR}/tools ${PROJECT_SOURCE_DIR}/tools/layout ${PROJECT_SOURCE_DIR}/tests/support
+  ${PROJECT_SOURCE_DIR}/tests/e2e)
 function(kv_add_script_test)
   cmake_parse_arguments(T "" "NAME" "COMMAND" ${ARGN})
-  add_test(NAME ${T_NAME} COMMAND ${T_COMMAND})
+  string(REPLACE ";" ":" python_path "${KV_PYTHON_PATH}")
+  # A program named by its target, as add_test would take it were it first.
+  list(GET T_COMMAND 0 program)
+  if(TARGET ${program})
+    list(REMOVE_AT T_COMMAND 0)
+    list(INSERT T_COMMAND 0 $<TARGET_FILE:${program}>)
+  endif()
+  add_test(NAME ${T_NAME} COMMAND ${CMAKE_COMMAND} -E env PYTHONPATH=${python_path}
+    PYTHONDONTWRITEBYTECODE=1 ${T_COMMAND})
   set_tests_properties(${T_NAME} PROPERTIES LABELS script)
 endfunction()
 

@@ -10,6 +10,9 @@
 ;   SHIP      the folder holding kvelta.exe, pngio.dll, kvelta-probe.exe and README.txt as
 ;             they ship
 ;   PICTURES  pictures.nsh: the pictures of resource\, to install and to remove
+;   WINDOW_COMMANDS  window-commands.nsh: the program's window commands (MAIN_CLASS,
+;             MAIN_TITLE, WM_EXIT_COMMAND, COMMAND_TAG), written from
+;             tools/kvrig/windowcommands.py
 ;   ART       the folder holding the installer's pictures and logon-task.xml
 ;   ICON      the program's icon
 ;   OUTFILE   the installer to write
@@ -34,12 +37,9 @@ ${Using:StrFunc} StrRep
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\K.Velta"
 !define SETTINGS_KEY "HKEY_CURRENT_USER\Software\VELM\Kelvix"
 !define TASK_NAME "K.Velta"
-; The program's own exit command: WM_USER+0 tagged 0x55 in the low byte of wParam, sent to
-; its main window (class TMainForm, title K.Velta).
-!define MAIN_CLASS "TMainForm"
-!define MAIN_TITLE "K.Velta"
-!define WM_EXIT_COMMAND 0x0400
-!define COMMAND_TAG 0x55
+; The program's own exit command, sent to its main window: WM_EXIT_COMMAND with COMMAND_TAG
+; in the low byte of wParam to the window of class MAIN_CLASS titled MAIN_TITLE.
+!include "${WINDOW_COMMANDS}"
 !define EXIT_WAIT_MS 10000
 !define SYNCHRONIZE 0x00100000
 ; Exit codes beyond NSIS's own (0 done, 1 cancelled, 2 aborted).

@@ -18,8 +18,7 @@ import time
 
 WINDOW_DEADLINE_SECONDS = 60
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from run_suites import WINE, WineRig  # noqa: E402
+from kvrig.wine import WINE, WineRig
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 WIN64 = os.path.join(ROOT, "build", "win64")

@@ -9,4 +9,5 @@
 # Usage: tools/render-pictures.sh   (from anywhere)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
-PYTHONDONTWRITEBYTECODE=1 exec /usr/bin/python3 "$root/art/render.py" "$root"
+PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 "$root/art/render.py" "$root"
+PYTHONDONTWRITEBYTECODE=1 exec /usr/bin/python3 "$root/art/preview.py" "$root"

@@ -1,43 +1,33 @@
 #include "app/monitor/BarLevel.h"
 
+#include <cstdlib>
+
 namespace {
-// The ends of the table: from here on the bar is empty or full.
-constexpr std::int32_t kLowest = -50;
-constexpr std::int32_t kHighest = 50;
-// The level of 12 degrees, where the stretched upper part of the scale begins.
-constexpr std::int64_t kUpperScaleStart = 134;
+
+// The level on the straight line through two anchors, measured from the one farther from
+// the average. 64-bit, so that no picture height can overflow the product; the quotient
+// truncates toward zero.
+int Interpolate(std::int32_t value, layout::LevelAnchor low, layout::LevelAnchor high) {
+    const layout::LevelAnchor from =
+        std::abs(low.deviation) > std::abs(high.deviation) ? low : high;
+    const std::int64_t rise = std::int64_t{high.level} - low.level;
+    return static_cast<int>(from.level + (std::int64_t{value} - from.deviation) * rise /
+                                             (std::int64_t{high.deviation} - low.deviation));
+}
+
 } // namespace
 
 int LevelFor(std::int32_t value, bool active, int barHeight) {
     if (!active)
         return kAverageLevel;
-    if (value < kLowest)
-        return 0;
-    if (value <= -13)
-        return (value - kLowest) * 57 / 38;
-    if (value <= -3)
-        return value + 69;
-    switch (value) {
-    case -2:
-        return 67;
-    case -1:
-        return 82;
-    case 0:
-        return kAverageLevel;
-    case 1:
-        return 110;
-    case 2:
-        return 124;
-    default:
-        break;
+    const auto& anchors = layout::kLevelAnchors;
+    if (value < anchors.front().deviation)
+        return anchors.front().level;
+    for (std::size_t i = 1; i < anchors.size(); ++i) {
+        if (value <= anchors[i].deviation)
+            return Interpolate(value, anchors[i - 1], anchors[i]);
     }
-    if (value <= 12)
-        return value + 122;
-    if (value <= kHighest) {
-        // 64-bit, so that no picture height can overflow the product; the quotient
-        // truncates toward zero.
-        const std::int64_t height = barHeight;
-        return static_cast<int>(height + (value - kHighest) * (height - kUpperScaleStart) / 38);
-    }
+    if (value <= layout::kFullDeviation)
+        return Interpolate(value, anchors.back(), {layout::kFullDeviation, barHeight});
     return barHeight;
 }

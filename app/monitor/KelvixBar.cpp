@@ -1,13 +1,13 @@
 #include "app/monitor/KelvixBar.h"
 
+#include "layout/Layout.h"
+
 #include <cstdio>
 #include <string>
 #include <utility>
 
 namespace {
 
-constexpr int kLabelLeft = 4;
-constexpr int kLabelTop = 194;
 constexpr vcl::TColor kLabelColor = (vcl::RGB)(207, 205, 205);
 
 std::unique_ptr<vcl::TBitmap> Load(const gs::PictureSource& pictures, const char* file) {
@@ -45,8 +45,8 @@ KelvixBar::KelvixBar(vcl::TWinControl* owner, int number, std::shared_ptr<const 
     m_label->GetFont()->SetName("Arial");
     m_label->GetFont()->SetHeight(owner->GetFont()->GetHeight());
     m_label->GetFont()->SetColor(kLabelColor);
-    m_label->SetTop(kLabelTop);
-    m_label->SetLeft(kLabelLeft);
+    m_label->SetTop(layout::kBarNumberAt.y);
+    m_label->SetLeft(layout::kBarNumberAt.x);
     m_label->SetAutoSize(true);
     m_label->SetTransparent(true);
     m_label->SetCaption(NumberText(number));

@@ -1,7 +1,7 @@
 #pragma once
 // KelvixBar: one phase's bar on the main window: the bar picture in an alpha image, and
-// the bar's number in a label 4 pixels right of and 194 pixels below the image's top-left
-// corner. What the bar shows, and when it redraws, is PhaseBar's.
+// the bar's number in a label layout::kBarNumberAt (4 pixels right of and 194 pixels below) the
+// image's top-left corner. What the bar shows, and when it redraws, is PhaseBar's.
 //
 //   auto picture = LoadBarPicture(pictures, phasesPerGroup);   // once per board
 //   KelvixBar bar(form, 1, picture);

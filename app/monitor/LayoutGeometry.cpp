@@ -1,15 +1,23 @@
 #include "app/monitor/LayoutGeometry.h"
 
+namespace {
+
+LayoutGeometry FromTable(const layout::MainLayout& table) {
+    return {table.width, table.phaseTitleLeft, table.barRowRight};
+}
+
+} // namespace
+
 LayoutGeometry GetLayoutGeometry(gs::LayoutSize size) {
     switch (size) {
     case gs::LayoutSize::Large:
-        return {800, 720, 685};
+        return FromTable(layout::kLarge);
     case gs::LayoutSize::Medium:
-        return {680, 604, 565};
+        return FromTable(layout::kMedium);
     case gs::LayoutSize::Small:
         break;
     }
-    return {415, 339, 299};
+    return FromTable(layout::kSmall);
 }
 
 int GetBarLeft(int slot, int barCount, int barRowRight) {
@@ -19,8 +27,8 @@ int GetBarLeft(int slot, int barCount, int barRowRight) {
 }
 
 ModeControlPlaces GetModeControlPlaces(int backgroundWidth) {
-    return {{backgroundWidth - 423, 46},
-            {backgroundWidth - 180, 46},
-            {backgroundWidth - 399, 47},
-            {backgroundWidth - 154, 47}};
+    return {{backgroundWidth - layout::kPerformanceRadioFromRight, layout::kRadioTop},
+            {backgroundWidth - layout::kPowerSavingRadioFromRight, layout::kRadioTop},
+            {backgroundWidth - layout::kPerformanceCaptionFromRight, layout::kCaptionTop},
+            {backgroundWidth - layout::kPowerSavingCaptionFromRight, layout::kCaptionTop}};
 }

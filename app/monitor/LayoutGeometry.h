@@ -7,13 +7,13 @@
 //   GetModeControlPlaces   the two mode radio buttons and their captions
 
 #include "gui/widget/LayoutSize.h"
+#include "layout/Layout.h"
 #include "vcl/core/Types.h"
 
 // Every background picture is this high; the widths differ per layout.
-constexpr int kBackgroundHeight = 347;
-constexpr int kPhaseTitleTop = 284;
-constexpr int kBarTop = 75;
-constexpr int kFirstBarLeft = 66;
+constexpr int kBackgroundHeight = layout::kMainHeight;
+constexpr int kBarTop = layout::kBarTop;
+constexpr int kFirstBarLeft = layout::kFirstBarLeft;
 
 struct LayoutGeometry {
     int backgroundWidth; // of LargeBk, MediumBk or SmallBk, copied into Background
@@ -24,18 +24,19 @@ struct LayoutGeometry {
 LayoutGeometry GetLayoutGeometry(gs::LayoutSize size);
 
 // Bars spread evenly from kFirstBarLeft to barRowRight, numbered from the left:
-// 66 + ((barRowRight - 66) * slot) / (barCount - 1), truncated. A board has an even number
-// of phases, so there are never fewer than two bars; a single bar, should one ever be
-// asked for, stands at the first place rather than dividing by zero.
+// kFirstBarLeft + ((barRowRight - kFirstBarLeft) * slot) / (barCount - 1), truncated. A board has
+// an even number of phases, so there are never fewer than two bars; a single bar, should one ever
+// be asked for, stands at the first place rather than dividing by zero.
 int GetBarLeft(int slot, int barCount, int barRowRight);
 
 struct ModeControlPlaces {
-    vcl::TPoint performanceRadio; // BgW - 423, 46
-    vcl::TPoint powerSavingRadio; // BgW - 180, 46
-    vcl::TPoint performanceLabel; // BgW - 399, 47: "Surgent Phase Performance Mode"
-    vcl::TPoint powerSavingLabel; // BgW - 154, 47: "Power Saving Mode"
+    vcl::TPoint performanceRadio;
+    vcl::TPoint powerSavingRadio;
+    vcl::TPoint performanceLabel; // "Surgent Phase Performance Mode"
+    vcl::TPoint powerSavingLabel; // "Power Saving Mode"
 };
 
-// Measured from the background's right edge; in the small layout the performance radio
-// button lies partly outside the window (left -8), as the pictures were drawn for.
+// Measured from the background's right edge (layout::kPerformanceRadioFromRight and the
+// others); in the small layout the performance radio button lies partly outside the window
+// (left -8), as the pictures were drawn for.
 ModeControlPlaces GetModeControlPlaces(int backgroundWidth);

@@ -5,9 +5,7 @@
 //   PhaseToBarSlot  which bar (slot 0 the leftmost) shows a phase
 //   Poll            one tick over a bar list
 //
-// The controller keeps the bar list and forwards to these:
-//   void DirectorImp::Poll() { polling::Poll(m_lib, m_bars); }
-//   int DirectorImp::PhaseToBarSlot(int phase) { return polling::PhaseToBarSlot(m_lib, phase); }
+// The controller keeps the bar list and hands it to Poll at every tick.
 
 #include "Oc/PtmLib.h"
 

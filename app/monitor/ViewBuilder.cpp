@@ -2,6 +2,7 @@
 
 #include "app/monitor/ViewChoices.h"
 #include "gui/graphics/image.h"
+#include "layout/Layout.h"
 
 #include <utility>
 
@@ -75,7 +76,7 @@ gs::GsButton* CreateButton(vcl::TWinControl* owner, const gs::PictureSource& pic
     effect->GetDisabled()->GetFont()->SetColor(kButtonDisabledColor);
     effect->GetHovered()->SetColor(kButtonHoveredColor);
     effect->GetHovered()->SetOpacity(160);
-    effect->GetHovered()->SetRadius(5);
+    effect->GetHovered()->SetRadius(layout::kButtonHoverGlowRadius);
     effect->GetSunken()->GetFont()->SetColor(kButtonSunkenColor);
     effect->GetSunken()->SetOffsetX(1);
     effect->GetSunken()->SetOffsetY(1);
@@ -119,9 +120,9 @@ gs::TsTrayIcon* ViewBuilder::CreateTrayIcon(const std::string& tip) {
 }
 
 gs::GsButton* ViewBuilder::CreateCloseButton() {
-    return CreateButton(m_owner, m_pictures, GetViewChoices(m_layout).closeButtonLeft, 15,
-                        {"close_n.png", "close_d.png", "close_o.png", ""}, nullptr, "Close",
-                        m_background);
+    return CreateButton(m_owner, m_pictures, GetViewChoices(m_layout).closeButtonLeft,
+                        layout::kCloseTop, {"close_n.png", "close_d.png", "close_o.png", ""},
+                        nullptr, "Close", m_background);
 }
 
 gs::GsRadioButton* ViewBuilder::CreateModeRadioButton(int left, int top) {
@@ -136,7 +137,7 @@ gs::GsLabel* ViewBuilder::CreateModeLabel(int left, int top) {
     label->SetParent(m_owner);
     label->GetFont()->SetName("Arial");
     label->GetFont()->SetColor(kModeLabelColor);
-    label->GetFont()->SetHeight(-11);
+    label->GetFont()->SetHeight(-layout::kModeCaptionFontHeight);
     label->GetFont()->SetStyle(label->GetFont()->GetStyle().Include(vcl::fsBold));
     label->SetLeft(left);
     label->SetTop(top);
@@ -144,23 +145,38 @@ gs::GsLabel* ViewBuilder::CreateModeLabel(int left, int top) {
     gs::GsRadiation* radiation = label->GetRadiation();
     radiation->SetColor(kModeLabelGlowColor);
     radiation->SetSpread(255);
-    radiation->SetRadius(2);
+    radiation->SetRadius(layout::kModeCaptionGlowRadius);
     radiation->SetX(0);
     radiation->SetY(0);
     return label;
 }
 
+ModeControls ViewBuilder::CreateModeControls(const ModeControlPlaces& places) {
+    ModeControls modes;
+    modes.performanceRadio =
+        CreateModeRadioButton(places.performanceRadio.x, places.performanceRadio.y);
+    modes.powerSavingRadio =
+        CreateModeRadioButton(places.powerSavingRadio.x, places.powerSavingRadio.y);
+    modes.performanceLabel = CreateModeLabel(places.performanceLabel.x, places.performanceLabel.y);
+    modes.performanceLabel->SetCaption("Surgent Phase Performance Mode");
+    modes.powerSavingLabel = CreateModeLabel(places.powerSavingLabel.x, places.powerSavingLabel.y);
+    modes.powerSavingLabel->SetCaption("Power Saving Mode");
+    return modes;
+}
+
 gs::GsImage* ViewBuilder::CreateBigFigure() {
-    return CreateImage(m_owner, m_pictures, GetViewChoices(m_layout).bigFigureFile, 53, 68);
+    return CreateImage(m_owner, m_pictures, GetViewChoices(m_layout).bigFigureFile,
+                       layout::kBigFigureAt.x, layout::kBigFigureAt.y);
 }
 
 gs::GsImage* ViewBuilder::CreateTempPicture() {
-    return CreateImage(m_owner, m_pictures, "temp_pic.png", 26, 66);
+    return CreateImage(m_owner, m_pictures, "temp_pic.png", layout::kTempPictureAt.x,
+                       layout::kTempPictureAt.y);
 }
 
 gs::GsImage* ViewBuilder::CreatePhasePicture() {
     return CreateImage(m_owner, m_pictures, "phase.png", GetViewChoices(m_layout).phasePictureLeft,
-                       250);
+                       layout::kPhasePictureTop);
 }
 
 void ViewBuilder::DrawScaleLines(vcl::TBitmap* background) {

@@ -12,6 +12,7 @@
 // PNG loader). A missing file raises the loader's file-open error out of the operation
 // that needs it; nothing here catches it.
 
+#include "app/monitor/LayoutGeometry.h"
 #include "gui/controls/GsButton.h"
 #include "gui/controls/GsImage.h"
 #include "gui/controls/GsLabel.h"
@@ -56,6 +57,14 @@ gs::GsRadioButton* CreateRadioButton(vcl::TWinControl* owner, const gs::PictureS
                                      const char* caption, const char* hint, int groupIndex,
                                      vcl::TBitmap* inputBackground);
 
+// The two phase modes' controls: a radio button and a caption each.
+struct ModeControls {
+    gs::GsRadioButton* performanceRadio = nullptr;
+    gs::GsRadioButton* powerSavingRadio = nullptr;
+    gs::GsLabel* performanceLabel = nullptr; // "Surgent Phase Performance Mode"
+    gs::GsLabel* powerSavingLabel = nullptr; // "Power Saving Mode"
+};
+
 class ViewBuilder {
 public:
     // The main form, the bitmap of its Background picture (already the layout's) and the
@@ -71,6 +80,8 @@ public:
     // The caption of a phase mode in the colours of a mode not selected; the caller sets
     // the text.
     gs::GsLabel* CreateModeLabel(int left, int top);
+    // Both radio buttons, then both captions with their texts, at the places given.
+    ModeControls CreateModeControls(const ModeControlPlaces& places);
     gs::GsImage* CreateBigFigure();
     gs::GsImage* CreateTempPicture();
     gs::GsImage* CreatePhasePicture();

@@ -1,13 +1,22 @@
 #include "app/monitor/ViewChoices.h"
 
+namespace {
+
+ViewChoices FromTable(const layout::MainLayout& table) {
+    return {table.closeLeft, table.bigFigureFile, table.phasePictureLeft, table.averageLineFile,
+            table.marginLineFile};
+}
+
+} // namespace
+
 ViewChoices GetViewChoices(gs::LayoutSize size) {
     switch (size) {
     case gs::LayoutSize::Large:
-        return {748, "big_figure01.png", 722, "line03.png", "line04.png"};
+        return FromTable(layout::kLarge);
     case gs::LayoutSize::Medium:
-        return {628, "big_figure.png", 607, "line01.png", "line02.png"};
+        return FromTable(layout::kMedium);
     case gs::LayoutSize::Small:
         break;
     }
-    return {365, "big_figure02.png", 342, "line01_s.png", "line02_s.png"};
+    return FromTable(layout::kSmall);
 }

@@ -7,6 +7,7 @@
 //   kScaleLine...    where the line pictures go, the same in every layout
 
 #include "gui/widget/LayoutSize.h"
+#include "layout/Layout.h"
 #include "vcl/core/Types.h"
 
 #include <array>
@@ -21,7 +22,10 @@ struct ViewChoices {
 
 ViewChoices GetViewChoices(gs::LayoutSize size);
 
-// Top-left corners of the lines. With the bars at top 75 and their pictures 184 rows high,
-// rows 162, 135 and 192 are the bar levels of the average and of two degrees above and below.
-constexpr vcl::TPoint kAverageLineCorner{55, 162};
-constexpr std::array<vcl::TPoint, 2> kMarginLineCorners{{{57, 135}, {55, 192}}};
+// Top-left corners of the lines. With the bars at layout::kBarTop and their pictures
+// layout::kBarHeight rows high, the lines' rows are the bar levels of the average and of two
+// degrees above and below.
+constexpr vcl::TPoint kAverageLineCorner{layout::kAverageLineAt.x, layout::kAverageLineAt.y};
+constexpr std::array<vcl::TPoint, 2> kMarginLineCorners{
+    {{layout::kMarginLinesAt[0].x, layout::kMarginLinesAt[0].y},
+     {layout::kMarginLinesAt[1].x, layout::kMarginLinesAt[1].y}}};

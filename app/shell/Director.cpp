@@ -1,32 +1,146 @@
 #include "app/shell/Director.h"
 
-#include "app/shell/DirectorImp.h"
+#include "Oc/BiosInterface.h"
+#include "app/monitor/PollingCycle.h"
+#include "app/shell/ForegroundWindow.h"
+#include "app/shell/MainForm.h"
+
+#include <cstdint>
+
+namespace {
+
+constexpr vcl::TColor Rgb(int r, int g, int b) {
+    return (vcl::RGB)(r, g, b);
+}
+
+// The selected mode's caption glows bright; the other one is dimmed.
+constexpr vcl::TColor kSelectedCaption = Rgb(119, 255, 255);
+constexpr vcl::TColor kSelectedGlow = Rgb(39, 96, 185);
+constexpr vcl::TColor kOtherCaption = Rgb(51, 92, 92);
+constexpr vcl::TColor kOtherGlow = Rgb(38, 61, 61);
+
+// The service library's write takes this as its third argument for the phase mode.
+constexpr std::uint32_t kPhaseModeWriteExtra = 2;
+
+void PaintCaption(gs::GsLabel* caption, vcl::TColor color, vcl::TColor glow) {
+    caption->GetFont()->SetColor(color);
+    caption->GetRadiation()->SetColor(glow);
+}
+
+} // namespace
 
 Director::Director(TMainForm* form, const ControllerSetup& setup)
-    : m_impl(std::make_unique<DirectorImp>(form, setup)) {}
+    : m_form(form), m_setup(setup), m_formMaker(std::make_unique<gs::TLayeredFormMaker>()) {}
 
 Director::~Director() = default;
 
 void Director::Initialize() {
-    m_impl->Initialize();
+    m_view = AssembleView(*m_form, m_setup, *m_formMaker);
+    SetPhaseMode(m_setup.settings->GetMode());
+    Poll();
+    Connect();
 }
 
-bool Director::IsReady() const {
-    return m_impl->IsReady();
+// Nothing before this can find a handler: every step that can fail lies behind. More events
+// of the view are connected here too.
+void Director::Connect() {
+    const vcl::TNotifyEvent labelClick(this, &Director::OnModeLabelClick);
+    const vcl::TNotifyEvent radioClick(this, &Director::OnModeRadioClick);
+    m_view.modes.performanceLabel->SetOnClick(labelClick);
+    m_view.modes.powerSavingLabel->SetOnClick(labelClick);
+    m_view.modes.performanceRadio->SetOnClick(radioClick);
+    m_view.modes.powerSavingRadio->SetOnClick(radioClick);
+
+    m_view.trayIcon->SetOnClick(vcl::TNotifyEvent(this, &Director::OnTrayClick));
+    m_view.runAtStartupItem->SetOnClick(vcl::TNotifyEvent(this, &Director::OnRunAtStartupClick));
+    m_view.exitItem->SetOnClick(vcl::TNotifyEvent(this, &Director::OnExitClick));
+    m_view.closeButton->SetOnClick(vcl::TNotifyEvent(this, &Director::OnCloseButtonClick));
+
+    m_form->SetOnShow(vcl::TNotifyEvent(this, &Director::OnMainFormShow));
+    m_form->SetOnHide(vcl::TNotifyEvent(this, &Director::OnMainFormHide));
+    m_ready = true;
 }
 
 void Director::Poll() {
-    m_impl->Poll();
+    polling::Poll(*m_setup.phases, m_view.bars);
+}
+
+void Director::SetPhaseMode(int mode) {
+    const ModeControls& modes = m_view.modes;
+    const bool performance = mode == PhaseModePerformance;
+    gs::GsRadioButton* radio = performance ? modes.performanceRadio : modes.powerSavingRadio;
+    gs::GsLabel* selected = performance ? modes.performanceLabel : modes.powerSavingLabel;
+    gs::GsLabel* other = performance ? modes.powerSavingLabel : modes.performanceLabel;
+
+    PaintCaption(selected, kSelectedCaption, kSelectedGlow);
+    PaintCaption(other, kOtherCaption, kOtherGlow);
+    // Whether the firmware took it is not known to the program; the view and the setting
+    // follow the user's choice regardless.
+    oc::SetItemValue(m_setup.phases->GetPort(), oc::ItemPhaseMode, static_cast<std::uint32_t>(mode),
+                     kPhaseModeWriteExtra);
+    m_setup.settings->SetMode(mode);
+    radio->SetChecked(true);
 }
 
 void Director::ShowMainWindow() {
-    m_impl->ShowMainWindow();
+    m_form->SetVisible(true);
+    ForceForegroundWindow(m_form->GetHandle());
 }
 
 void Director::HideMainWindow() {
-    m_impl->HideMainWindow();
+    m_form->SetVisible(false);
 }
 
 void Director::OnResume() {
-    m_impl->OnResume();
+    SetPhaseMode(m_setup.settings->GetMode());
+    Poll();
+}
+
+void Director::OnCloseButtonClick(vcl::TObject*) {
+    HideMainWindow();
+}
+
+void Director::OnTrayClick(vcl::TObject*) {
+    if (!m_form->GetVisible())
+        ShowMainWindow();
+}
+
+void Director::OnRunAtStartupClick(vcl::TObject*) {
+    const bool on = !m_view.runAtStartupItem->GetChecked();
+    m_view.runAtStartupItem->SetChecked(on);
+    m_setup.settings->SetRunAtStartup(on);
+}
+
+void Director::OnExitClick(vcl::TObject*) {
+    m_form->Close();
+}
+
+// Shown and polling go together, and the shadow with them.
+void Director::OnMainFormShow(vcl::TObject*) {
+    if (m_setup.shadow != nullptr)
+        m_setup.shadow->SetVisible(true);
+    m_form->PollingTimer->SetEnabled(true);
+}
+
+void Director::OnMainFormHide(vcl::TObject*) {
+    if (m_setup.shadow != nullptr)
+        m_setup.shadow->SetVisible(false);
+    m_form->PollingTimer->SetEnabled(false);
+}
+
+// A radio button applies its mode even when it was checked already: the user asked again.
+void Director::OnModeRadioClick(vcl::TObject* sender) {
+    SetPhaseMode(sender == m_view.modes.performanceRadio ? PhaseModePerformance
+                                                         : PhaseModePowerSaving);
+}
+
+// A caption applies its mode only when it is not the one shown.
+void Director::OnModeLabelClick(vcl::TObject* sender) {
+    const ModeControls& modes = m_view.modes;
+    const bool performance = sender == modes.performanceLabel;
+    gs::GsRadioButton* radio = performance ? modes.performanceRadio : modes.powerSavingRadio;
+    if (radio->GetChecked())
+        return;
+    radio->SetChecked(true);
+    SetPhaseMode(performance ? PhaseModePerformance : PhaseModePowerSaving);
 }

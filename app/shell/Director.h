@@ -1,13 +1,29 @@
 #pragma once
-// Director: the controller the main form forwards to once the firmware reports the feature
-// enabled. A thin front over DirectorImp, which does the work.
+// Director: the controller the main form makes once the firmware reports the feature
+// enabled. It builds the main window's view once (the view assembly, MainView.h), polls the
+// firmware into the bars, switches the phase mode, shows and hides the main window, and
+// answers every control's event.
+//
+//   Initialize                the view assembly, the stored mode, the first poll, Connect
+//   Poll                      the polling cycle over the view's bars (polling::)
+//   SetPhaseMode              the captions, the firmware, the setting, the radio button
+//   ShowMainWindow, HideMainWindow, OnResume
+//   Connect                   every event of the view, in one place
+//   On...                     the handlers Connect connects
 
 #include "app/shell/ControllerSetup.h"
+#include "app/shell/MainView.h"
+#include "gui/widget/LayeredFormMaker.h"
+#include "vcl/core/Object.h"
 
 #include <memory>
 
-class DirectorImp;
 class TMainForm;
+
+// Phase modes as the firmware and the settings hold them: 1 is "Surgent Phase Performance
+// Mode"; any other value, 0 in practice, is "Power Saving Mode" and is applied unchanged.
+constexpr int PhaseModePerformance = 1;
+constexpr int PhaseModePowerSaving = 0;
 
 class Director {
 public:
@@ -17,13 +33,18 @@ public:
     Director(const Director&) = delete;
     Director& operator=(const Director&) = delete;
 
-    // Builds the view, applies the stored mode and shows the first readings. Once. Until it
-    // has returned, and for good when it failed, the controller is not ready: its controls'
-    // events do nothing and the main form passes it no command.
+    // Builds the view, applies the stored mode and shows the first readings, then connects
+    // the view's events. Once. Until it has returned, and for good when it failed, nothing
+    // is connected: the controls' events find no handler, and the main form passes the
+    // controller no command.
     void Initialize();
-    bool IsReady() const;
+    // Initialize returned: the view is complete and its events are connected.
+    bool IsReady() const { return m_ready; }
     // One polling tick.
     void Poll();
+    // Applies a phase mode: the captions, the firmware item, the setting and the mode's
+    // radio button. What a click on a mode radio button does, whether it was checked or not.
+    void SetPhaseMode(int mode);
     // Shows the main window and brings it to the front.
     void ShowMainWindow();
     // Hides the main window; the program goes on in the notification area.
@@ -32,5 +53,23 @@ public:
     void OnResume();
 
 private:
-    std::unique_ptr<DirectorImp> m_impl;
+    // The view's events and the main form's show and hide; the last step of Initialize.
+    void Connect();
+
+    void OnCloseButtonClick(vcl::TObject* sender);
+    void OnTrayClick(vcl::TObject* sender);
+    void OnRunAtStartupClick(vcl::TObject* sender);
+    void OnExitClick(vcl::TObject* sender);
+    void OnMainFormShow(vcl::TObject* sender);
+    void OnMainFormHide(vcl::TObject* sender);
+    void OnModeRadioClick(vcl::TObject* sender);
+    void OnModeLabelClick(vcl::TObject* sender);
+
+    TMainForm* m_form;
+    ControllerSetup m_setup;
+    // Shapes the main window from its background; attached by the view assembly.
+    std::unique_ptr<gs::TLayeredFormMaker> m_formMaker;
+    // Empty until the view assembly returned.
+    MainView m_view;
+    bool m_ready = false;
 };

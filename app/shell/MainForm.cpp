@@ -6,6 +6,7 @@
 #include "app/shell/StartDecisions.h"
 #include "app/shell/WarnForm.h"
 #include "app/shell/WindowCommand.h"
+#include "layout/Layout.h"
 #include "vcl/win/Application.h"
 #include "vcl/win/BitmapResource.h"
 
@@ -61,16 +62,21 @@ void TMainForm::CreateDesignedMembers() {
     SetClientWidth(909);
     SetClientHeight(472);
     GetFont()->SetName("MS Sans Serif");
-    GetFont()->SetHeight(-11);
+    GetFont()->SetHeight(-layout::kFormFontHeight);
 
     // The parts the form alone holds are made in their designed order too, and found by
     // their names.
     Background = CreateImage("Background", 0, 0);
     Background->SetVisible(true);
-    CreateLabel("AvgSymble", "AVG.", kAverageColor, 21, 156, true);
-    CreateLabel("AvgLabel", "AVG:", kAverageColor, 21, 295, true);
-    CreateLabel("AverageTemp", "Average Temperature", kTitleColor, 56, 295, false);
-    PhaseTitle = CreateLabel("PhaseTitle", "(Phase)", kTitleColor, 716, 284, false);
+    CreateLabel("AvgSymble", "AVG.", kAverageColor, layout::kAvgSymbolAt.x, layout::kAvgSymbolAt.y,
+                true);
+    CreateLabel("AvgLabel", "AVG:", kAverageColor, layout::kAvgLabelAt.x, layout::kAvgLabelAt.y,
+                true);
+    CreateLabel("AverageTemp", "Average Temperature", kTitleColor, layout::kAverageTempAt.x,
+                layout::kAverageTempAt.y, false);
+    // Designed at 716; the view assembly moves it to the layout's place.
+    PhaseTitle =
+        CreateLabel("PhaseTitle", "(Phase)", kTitleColor, 716, layout::kPhaseTitleTop, false);
     CreateImage("MediumBk", 512, 392);
     CreateImage("SmallBk", 584, 392);
 
@@ -110,7 +116,7 @@ vcl::TLabel* TMainForm::CreateLabel(const char* name, const char* caption, vcl::
     label->SetParent(this);
     label->SetTransparent(true);
     label->GetFont()->SetName("MS Sans Serif");
-    label->GetFont()->SetHeight(-11);
+    label->GetFont()->SetHeight(-layout::kFormFontHeight);
     label->GetFont()->SetColor(color);
     if (bold)
         label->GetFont()->SetStyle(label->GetFont()->GetStyle().Include(vcl::fsBold));
@@ -144,8 +150,8 @@ void TMainForm::LoadBackground(gs::LayoutSize layout) {
 void TMainForm::Start(bool background, bool enabled, bool accessDenied) {
     switch (ChooseStartOutcome(background, enabled)) {
     case StartOutcome::RunController:
-        // Kept even when building the view fails: the controls already made hold its
-        // handlers. It stays unready then, and the error goes on to the program entry.
+        // Kept even when building the view fails: it holds what the view assembly attached
+        // so far. Unready, it has connected nothing; the error goes on to the program entry.
         m_director = std::make_unique<Director>(this, m_setup);
         m_director->Initialize();
         PollingTimer->SetEnabled(ShowsMainFormAtStart(background, enabled));
@@ -160,13 +166,13 @@ void TMainForm::Start(bool background, bool enabled, bool accessDenied) {
     }
 }
 
-bool TMainForm::IsControllerReady() const {
-    return m_director != nullptr && m_director->IsReady();
+Director* TMainForm::ReadyController() const {
+    return m_director != nullptr && m_director->IsReady() ? m_director.get() : nullptr;
 }
 
 void TMainForm::PollingTimerTimer(vcl::TObject*) {
-    if (IsControllerReady())
-        m_director->Poll();
+    if (Director* controller = ReadyController())
+        controller->Poll();
 }
 
 void TMainForm::WarningTimerTimer(vcl::TObject*) {
@@ -195,7 +201,8 @@ void TMainForm::Dispatch(vcl::TMessage& message) {
         TForm::Dispatch(message);
         return;
     }
-    switch (ReadMainFormCommand(message.Msg, message.WParam, IsControllerReady())) {
+    Director* controller = ReadyController();
+    switch (ReadMainFormCommand(message.Msg, message.WParam, controller != nullptr)) {
     case MainFormCommand::Default:
         TForm::Dispatch(message);
         return;
@@ -208,7 +215,7 @@ void TMainForm::Dispatch(vcl::TMessage& message) {
         vcl::Application->Minimize();
         break;
     case MainFormCommand::ShowMainWindow:
-        m_director->ShowMainWindow();
+        controller->ShowMainWindow();
         break;
     case MainFormCommand::FrontWarning:
         // A second start while the warning shows: the person sees the dialog again.
@@ -220,7 +227,7 @@ void TMainForm::Dispatch(vcl::TMessage& message) {
         SetForegroundWindow(GetHandle());
         break;
     case MainFormCommand::Resume:
-        m_director->OnResume();
+        controller->OnResume();
         break;
     }
     message.Result = 0;
@@ -229,15 +236,16 @@ void TMainForm::Dispatch(vcl::TMessage& message) {
 void TMainForm::ApplicationMessage(MSG& msg, bool& handled) {
     const bool toApplicationWindow =
         msg.hwnd != nullptr && msg.hwnd == vcl::Application->GetHandle();
+    Director* controller = ReadyController();
     switch (ReadApplicationMessage(toApplicationWindow, msg.message, msg.wParam, m_broadcastMessage,
-                                   IsControllerReady())) {
+                                   controller != nullptr)) {
     case HookCommand::Unhandled:
         break;
     case HookCommand::Handled:
         handled = true;
         break;
     case HookCommand::HideMainWindow:
-        m_director->HideMainWindow();
+        controller->HideMainWindow();
         handled = true;
         break;
     }

@@ -9,8 +9,6 @@
 
 #include "app/shell/ControllerSetup.h"
 
-#include "gui/controls/GsLabel.h"
-#include "gui/controls/GsRadioButton.h"
 #include "gui/widget/LayoutSize.h"
 #include "vcl/win/Form.h"
 #include "vcl/win/Image.h"
@@ -74,14 +72,6 @@ public:
     vcl::TMenuItem* MenuItem0 = nullptr; // "Run at system startup"
     vcl::TMenuItem* MenuItem1 = nullptr; // "Exit"
 
-    // The mode controls, made by the controller's view assembly and owned by the form. The
-    // view's other parts (tray icon, close button, decorations) are owned by the form too;
-    // nothing works on them after they are made.
-    gs::GsRadioButton* m_performanceRadio = nullptr;
-    gs::GsRadioButton* m_powerSavingRadio = nullptr;
-    gs::GsLabel* m_performanceLabel = nullptr;
-    gs::GsLabel* m_powerSavingLabel = nullptr;
-
 protected:
     void Dispatch(vcl::TMessage& message) override;
 
@@ -96,8 +86,10 @@ private:
     // The application's OnMessage: sees each queued message before it is dispatched.
     void ApplicationMessage(MSG& msg, bool& handled);
     void FollowWithShadow();
-    // The controller exists and has finished building the view.
-    bool IsControllerReady() const;
+    // The controller once it has built the view and connected its events; null before,
+    // on the warning path and for good after building the view failed. The one place the
+    // form's commands ask whether there is a controller to pass them to.
+    Director* ReadyController() const;
 
     vcl::TTimer* WarningTimer = nullptr;
     // RegisterWindowMessageA's id for the broadcast message; 0 when that failed.
@@ -107,7 +99,7 @@ private:
     // The warning dialog once the warning path has made it (owned by the application).
     TWarnForm* m_warnForm = nullptr;
     // Made by Start when the feature is enabled; it lives as long as the form, whose
-    // controls it works on.
+    // controls it works on, and is kept even when building the view failed.
     std::unique_ptr<Director> m_director;
     const char* m_warning = kFeatureDisabledWarning;
 };

@@ -1,8 +1,7 @@
-// The view assembly: the controller's Initialize fits the main window to the board once,
-// before the message loop starts, and ends with the stored mode applied and the first
-// readings on the bars.
+// The view assembly: the controller's Initialize has it fit the main window to the board
+// once, before the message loop starts, and gets back what it made.
 
-#include "app/shell/DirectorImp.h"
+#include "app/shell/MainView.h"
 
 #include "app/monitor/LayoutGeometry.h"
 #include "app/monitor/ViewBuilder.h"
@@ -16,18 +15,41 @@ namespace {
 // The tray icon's popup menu opens when the right mouse button is released on the icon.
 constexpr std::uint8_t kRightButtonReleased = 6;
 
+// Bars numbered 1 to N from the left, spread evenly over the layout's bar row. Which phase
+// each one shows is decided at every poll.
+std::vector<std::unique_ptr<KelvixBar>> CreateBars(TMainForm& form, const ControllerSetup& setup) {
+    const oc::PtmLib& phases = *setup.phases;
+    const int count = phases.GetPhaseCount();
+    const int phasesPerGroup = phases.GetPhasesPerGroup();
+    const int rowRight = GetLayoutGeometry(gs::ChooseLayout(count, phasesPerGroup)).barRowRight;
+
+    std::vector<std::unique_ptr<KelvixBar>> bars;
+    if (count <= 0)
+        return bars;
+    bars.reserve(static_cast<std::size_t>(count));
+    const std::shared_ptr<const BarPicture> picture =
+        LoadBarPicture(setup.pictures, phasesPerGroup);
+    for (int slot = 0; slot < count; ++slot) {
+        auto bar = std::make_unique<KelvixBar>(&form, slot + 1, picture);
+        bar->SetLeft(GetBarLeft(slot, count, rowRight));
+        bar->SetTop(kBarTop);
+        bars.push_back(std::move(bar));
+    }
+    return bars;
+}
+
 } // namespace
 
-void DirectorImp::Initialize() {
-    TMainForm& form = *m_form;
-    const oc::PtmLib& phases = *m_setup.phases;
+MainView AssembleView(TMainForm& form, const ControllerSetup& setup,
+                      gs::TLayeredFormMaker& formMaker) {
+    const oc::PtmLib& phases = *setup.phases;
     const gs::LayoutSize layout =
         gs::ChooseLayout(phases.GetPhaseCount(), phases.GetPhasesPerGroup());
 
     form.LoadBackground(layout);
     form.PhaseTitle->SetLeft(GetLayoutGeometry(layout).phaseTitleLeft);
 
-    m_formMaker->Attach(form.Background);
+    formMaker.Attach(form.Background);
 
     const vcl::TPoint place =
         PlaceInWorkArea(form.GetWidth(), form.GetHeight(), vcl::Screen->GetWidth(),
@@ -35,19 +57,18 @@ void DirectorImp::Initialize() {
     form.SetLeft(place.x);
     form.SetTop(place.y);
     vcl::TBitmap* background = form.Background->GetPicture()->GetBitmap();
-    ViewBuilder builder(&form, background, layout, m_setup.pictures);
+    ViewBuilder builder(&form, background, layout, setup.pictures);
 
-    gs::TsTrayIcon* trayIcon = builder.CreateTrayIcon(m_setup.trayTip);
-    trayIcon->SetPopupMenu(form.PopupMenu);
-    trayIcon->SetOnClick(vcl::TNotifyEvent(this, &DirectorImp::OnTrayClick));
-    trayIcon->SetPopupTrigger(kRightButtonReleased);
+    MainView view;
+    view.trayIcon = builder.CreateTrayIcon(setup.trayTip);
+    view.trayIcon->SetPopupMenu(form.PopupMenu);
+    view.trayIcon->SetPopupTrigger(kRightButtonReleased);
 
-    form.MenuItem0->SetChecked(m_setup.settings->GetRunAtStartup());
-    form.MenuItem0->SetOnClick(vcl::TNotifyEvent(this, &DirectorImp::OnRunAtStartupClick));
-    form.MenuItem1->SetOnClick(vcl::TNotifyEvent(this, &DirectorImp::OnExitClick));
+    view.runAtStartupItem = form.MenuItem0;
+    view.exitItem = form.MenuItem1;
+    view.runAtStartupItem->SetChecked(setup.settings->GetRunAtStartup());
 
-    gs::GsButton* closeButton = builder.CreateCloseButton();
-    closeButton->SetOnClick(vcl::TNotifyEvent(this, &DirectorImp::OnCloseButtonClick));
+    view.closeButton = builder.CreateCloseButton();
 
     // The decorations: the form owns them, and nothing changes them once they are made.
     builder.CreateBigFigure();
@@ -56,53 +77,7 @@ void DirectorImp::Initialize() {
 
     builder.DrawScaleLines(background);
 
-    const ModeControlPlaces places = GetModeControlPlaces(form.Background->GetWidth());
-    form.m_performanceRadio =
-        builder.CreateModeRadioButton(places.performanceRadio.x, places.performanceRadio.y);
-    form.m_powerSavingRadio =
-        builder.CreateModeRadioButton(places.powerSavingRadio.x, places.powerSavingRadio.y);
-    form.m_performanceLabel =
-        builder.CreateModeLabel(places.performanceLabel.x, places.performanceLabel.y);
-    form.m_performanceLabel->SetCaption("Surgent Phase Performance Mode");
-    form.m_powerSavingLabel =
-        builder.CreateModeLabel(places.powerSavingLabel.x, places.powerSavingLabel.y);
-    form.m_powerSavingLabel->SetCaption("Power Saving Mode");
-
-    const vcl::TNotifyEvent labelClick(this, &DirectorImp::OnModeLabelClick);
-    const vcl::TNotifyEvent radioClick(this, &DirectorImp::OnModeRadioClick);
-    form.m_performanceLabel->SetOnClick(labelClick);
-    form.m_powerSavingLabel->SetOnClick(labelClick);
-    form.m_performanceRadio->SetOnClick(radioClick);
-    form.m_powerSavingRadio->SetOnClick(radioClick);
-
-    CreateBars();
-
-    form.SetOnShow(vcl::TNotifyEvent(this, &DirectorImp::OnMainFormShow));
-    form.SetOnHide(vcl::TNotifyEvent(this, &DirectorImp::OnMainFormHide));
-
-    SetPhaseMode(m_setup.settings->GetMode());
-    Poll();
-    m_ready = true;
-}
-
-// Bars numbered 1 to N from the left, spread evenly over the layout's bar row. Which phase
-// each one shows is decided at every poll.
-void DirectorImp::CreateBars() {
-    const oc::PtmLib& phases = *m_setup.phases;
-    const int count = phases.GetPhaseCount();
-    const int phasesPerGroup = phases.GetPhasesPerGroup();
-    const int rowRight = GetLayoutGeometry(gs::ChooseLayout(count, phasesPerGroup)).barRowRight;
-
-    m_bars.clear();
-    if (count <= 0)
-        return;
-    m_bars.reserve(static_cast<std::size_t>(count));
-    const std::shared_ptr<const BarPicture> picture =
-        LoadBarPicture(m_setup.pictures, phasesPerGroup);
-    for (int slot = 0; slot < count; ++slot) {
-        auto bar = std::make_unique<KelvixBar>(m_form, slot + 1, picture);
-        bar->SetLeft(GetBarLeft(slot, count, rowRight));
-        bar->SetTop(kBarTop);
-        m_bars.push_back(std::move(bar));
-    }
+    view.modes = builder.CreateModeControls(GetModeControlPlaces(form.Background->GetWidth()));
+    view.bars = CreateBars(form, setup);
+    return view;
 }

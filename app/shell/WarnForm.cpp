@@ -2,6 +2,7 @@
 
 #include "app/monitor/ViewBuilder.h"
 #include "app/shell/WindowPlacement.h"
+#include "layout/Layout.h"
 #include "vcl/win/BitmapResource.h"
 #include "vcl/win/Screen.h"
 
@@ -30,7 +31,7 @@ TWarnForm::TWarnForm(vcl::TComponent* owner, const gs::PictureSource& pictures) 
     m_background = new vcl::TImage(this);
     m_background->SetName("Background");
     m_background->SetParent(this);
-    m_background->SetBounds(0, 0, 414, 192);
+    m_background->SetBounds(0, 0, layout::kDialogSize.width, layout::kDialogSize.height);
     m_background->SetAutoSize(true);
     vcl::LoadBitmapResource(m_background->GetPicture()->GetBitmap(), GetModuleHandleA(nullptr),
                             "BG_WARNING");
@@ -46,7 +47,7 @@ vcl::TLabel* TWarnForm::CreateLabel(vcl::TColor color, int left, int top) {
     label->SetParent(this);
     label->GetFont()->SetName("Arial");
     label->GetFont()->SetColor(color);
-    label->GetFont()->SetHeight(-12);
+    label->GetFont()->SetHeight(-layout::kDialogFontHeight);
     label->SetTransparent(true);
     label->SetLeft(left);
     label->SetTop(top);
@@ -54,34 +55,34 @@ vcl::TLabel* TWarnForm::CreateLabel(vcl::TColor color, int left, int top) {
 }
 
 void TWarnForm::CreateControls(const gs::PictureSource& pictures) {
-    m_titleLabel = CreateLabel(kTitleColor, 155, 20);
+    m_titleLabel = CreateLabel(kTitleColor, layout::kDialogTitleAt.x, layout::kDialogTitleAt.y);
     m_titleLabel->SetCaption("Warning :");
     m_titleLabel->GetFont()->SetStyle(m_titleLabel->GetFont()->GetStyle().Include(vcl::fsBold));
     m_titleLabel->SetAutoSize(true);
 
-    m_messageLabel = CreateLabel(kMessageColor, 155, 52);
+    m_messageLabel = CreateLabel(kMessageColor, layout::kMessageAt.x, layout::kMessageAt.y);
     m_messageLabel->SetAutoSize(false);
     m_messageLabel->SetWordWrap(true);
-    m_messageLabel->SetHeight(200);
-    m_messageLabel->SetWidth(230);
+    m_messageLabel->SetHeight(layout::kMessageSize.height);
+    m_messageLabel->SetWidth(layout::kMessageSize.width);
 
     m_picture = new gs::GsImage(this);
     m_picture->SetParent(this);
     pictures.Load("warning_pic01.png", *m_picture->GetPicture()->GetBitmap());
     m_picture->SetAutoSize(true);
     m_picture->SetAlphaChannel(true);
-    m_picture->SetLeft(20);
-    m_picture->SetTop(20);
+    m_picture->SetLeft(layout::kDialogPictureAt.x);
+    m_picture->SetTop(layout::kDialogPictureAt.y);
 
     vcl::TBitmap* background = m_background->GetPicture()->GetBitmap();
     m_okButton =
-        CreateButton(this, pictures, 150, 140,
+        CreateButton(this, pictures, layout::kOkAt.x, layout::kOkAt.y,
                      {"button01_n.png", "button01_d.png", "button01_o.png", "button01_un.png"},
                      "Ok", "Ok", background);
     m_okButton->SetModalResult(kClosed);
-    m_closeButton =
-        CreateButton(this, pictures, 365, 15, {"close_n.png", "close_d.png", "close_o.png", ""},
-                     nullptr, "Close", background);
+    m_closeButton = CreateButton(this, pictures, layout::kDialogCloseAt.x, layout::kDialogCloseAt.y,
+                                 {"close_n.png", "close_d.png", "close_o.png", ""}, nullptr,
+                                 "Close", background);
     m_closeButton->SetModalResult(kClosed);
 }
 

@@ -4,6 +4,7 @@
 #include "app/monitor/ViewBuilder.h"
 #include "app/monitor/PngReader.h"
 #include "gui/graphics/image.h"
+#include "layout/Layout.h"
 #include "vcl/core/Exceptions.h"
 #include "vcl/win/BitmapResource.h"
 #include "vclwin/TestControls.h"
@@ -41,9 +42,15 @@ struct Board {
 };
 
 const Board kBoards[] = {
-    {16, 2, "BG_MEDIUM", 628, "big_figure.png", 607, "line01.png", "line02.png"},
-    {24, 4, "BG_LARGE", 748, "big_figure01.png", 722, "line03.png", "line04.png"},
-    {8, 2, "BG_SMALL", 365, "big_figure02.png", 342, "line01_s.png", "line02_s.png"},
+    {16, 2, "BG_MEDIUM", layout::kMedium.closeLeft, layout::kMedium.bigFigureFile,
+     layout::kMedium.phasePictureLeft, layout::kMedium.averageLineFile,
+     layout::kMedium.marginLineFile},
+    {24, 4, "BG_LARGE", layout::kLarge.closeLeft, layout::kLarge.bigFigureFile,
+     layout::kLarge.phasePictureLeft, layout::kLarge.averageLineFile,
+     layout::kLarge.marginLineFile},
+    {8, 2, "BG_SMALL", layout::kSmall.closeLeft, layout::kSmall.bigFigureFile,
+     layout::kSmall.phasePictureLeft, layout::kSmall.averageLineFile,
+     layout::kSmall.marginLineFile},
 };
 
 std::string Describe(const Board& board) {

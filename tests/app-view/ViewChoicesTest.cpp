@@ -1,6 +1,7 @@
 // The view builder's per-layout choices, from the board's phase count and phases per group.
 
 #include "app/monitor/ViewChoices.h"
+#include "layout/Layout.h"
 
 #include <gtest/gtest.h>
 
@@ -11,33 +12,32 @@ namespace {
 struct Case {
     int phases;
     int perGroup;
-    int closeLeft;
-    const char* bigFigure;
-    int phaseLeft;
-    const char* averageLine;
-    const char* marginLine;
+    const layout::MainLayout& expected; // the layout table's row
 };
 
 TEST(ViewChoicesTest, EachBoardGetsItsLayoutsPlacesAndPictures) {
     const Case cases[] = {
-        {16, 2, 628, "big_figure.png", 607, "line01.png", "line02.png"},
-        {24, 4, 748, "big_figure01.png", 722, "line03.png", "line04.png"},
-        {8, 2, 365, "big_figure02.png", 342, "line01_s.png", "line02_s.png"},
+        {16, 2, layout::kMedium},
+        {24, 4, layout::kLarge},
+        {8, 2, layout::kSmall},
         // Eight phases or fewer are small whatever the phases per group.
-        {8, 4, 365, "big_figure02.png", 342, "line01_s.png", "line02_s.png"},
-        {10, 2, 628, "big_figure.png", 607, "line01.png", "line02.png"},
-        {10, 6, 748, "big_figure01.png", 722, "line03.png", "line04.png"},
+        {8, 4, layout::kSmall},
+        {10, 2, layout::kMedium},
+        {10, 6, layout::kLarge},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.phases) + " phases, " + std::to_string(c.perGroup) +
                      " per group");
         const ViewChoices choices = GetViewChoices(gs::ChooseLayout(c.phases, c.perGroup));
-        EXPECT_EQ(choices.closeButtonLeft, c.closeLeft);
-        EXPECT_STREQ(choices.bigFigureFile, c.bigFigure);
-        EXPECT_EQ(choices.phasePictureLeft, c.phaseLeft);
-        EXPECT_STREQ(choices.averageLineFile, c.averageLine);
-        EXPECT_STREQ(choices.marginLineFile, c.marginLine);
+        EXPECT_EQ(choices.closeButtonLeft, c.expected.closeLeft);
+        EXPECT_STREQ(choices.bigFigureFile, c.expected.bigFigureFile);
+        EXPECT_EQ(choices.phasePictureLeft, c.expected.phasePictureLeft);
+        EXPECT_STREQ(choices.averageLineFile, c.expected.averageLineFile);
+        EXPECT_STREQ(choices.marginLineFile, c.expected.marginLineFile);
     }
+    // The rows themselves differ: no two layouts share a close button's place.
+    EXPECT_NE(layout::kLarge.closeLeft, layout::kMedium.closeLeft);
+    EXPECT_NE(layout::kMedium.closeLeft, layout::kSmall.closeLeft);
 }
 
 TEST(ViewChoicesTest, LinesLieAtTheAverageAndTwoDegreesAboveAndBelow) {

@@ -4,6 +4,7 @@
 #include "app/shell/WarnForm.h"
 #include "app/monitor/PngReader.h"
 #include "gui/widget/ShadowForm.h"
+#include "layout/Layout.h"
 #include "support/ProgramPictures.h"
 #include "vcl/win/Screen.h"
 #include "vclwin/TestControls.h"
@@ -85,8 +86,8 @@ TEST(WarnForm, IsItsBackgroundsSizeWithItsFiveControlsInOrder) {
     EXPECT_EQ(ok->GetInputBkgnd(), dialog.GetBackground()->GetPicture()->GetBitmap());
 
     gs::GsButton* close = dialog.GetCloseButton();
-    EXPECT_EQ(close->GetLeft(), 365);
-    EXPECT_EQ(close->GetTop(), 15);
+    EXPECT_EQ(close->GetLeft(), layout::kDialogCloseAt.x);
+    EXPECT_EQ(close->GetTop(), layout::kDialogCloseAt.y);
     EXPECT_EQ(close->GetCaption(), "");
     EXPECT_EQ(close->GetHint(), "Close");
     EXPECT_EQ(close->GetModalResult(), 1);

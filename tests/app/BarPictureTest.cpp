@@ -132,6 +132,53 @@ TEST(LevelFor, FollowsTheScale) {
             << c.value << (c.active ? " on" : " off") << " over " << c.height << " rows";
 }
 
+namespace {
+
+// The scale written out segment by segment, as the anchors of the layout must reproduce it.
+int LevelBySegments(std::int32_t value, bool active, int barHeight) {
+    if (!active)
+        return 97;
+    if (value < -50)
+        return 0;
+    if (value <= -13)
+        return (value + 50) * 57 / 38;
+    if (value <= -3)
+        return value + 69;
+    switch (value) {
+    case -2:
+        return 67;
+    case -1:
+        return 82;
+    case 0:
+        return 97;
+    case 1:
+        return 110;
+    case 2:
+        return 124;
+    default:
+        break;
+    }
+    if (value <= 12)
+        return value + 122;
+    if (value <= 50)
+        return barHeight + (value - 50) * (barHeight - 134) / 38;
+    return barHeight;
+}
+
+} // namespace
+
+TEST(LevelFor, AnchorsGiveTheScaleSegmentBySegment) {
+    // Heights below, at and above the last anchor's level, and the shipped one.
+    for (const int height : {10, 100, 133, 134, 135, 184, 300}) {
+        for (std::int32_t value = -128; value <= 127; ++value) {
+            for (const bool active : {true, false}) {
+                ASSERT_EQ(LevelFor(value, active, height), LevelBySegments(value, active, height))
+                    << value << (active ? " on" : " off") << " over " << height << " rows";
+            }
+        }
+    }
+}
+
 TEST(BarPicture, FillsToTheLevelWithTheCapOnTop) {
     const BarPicture bar = MakeBarPicture();
     struct Case {

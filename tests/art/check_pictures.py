@@ -1,13 +1,14 @@
 #!/usr/bin/python3
 """Check the rendered pictures against what the program relies on.
 
-Usage: check_pictures.py REPO_ROOT
-Exits 0 when every case passes.  When GTEST_OUTPUT is set to xml:PATH, a
+Usage: check_pictures.py REPO_ROOT [LAYOUT_HEADER]
+With LAYOUT_HEADER (the build's generated layout/Layout.h), the table the program
+is compiled with is checked to be the one the layout file gives.  Exits 0 when every case passes.  When GTEST_OUTPUT is set to xml:PATH, a
 GoogleTest-style XML report of the cases is written to PATH as well.
 
 Only the standard library and Pillow (Debian python3-pil) are used.  The
-sizes below are the contract the program's code is written against (see
-art/README.md); the positions come from the program's layout.
+sizes and places come from the layout file the program's table is generated
+from (layout/layout.json); see art/README.md.
 """
 
 import os
@@ -18,59 +19,57 @@ import zlib
 
 from PIL import Image
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+sys.dont_write_bytecode = True  # nothing written into the source tree
+HERE = os.path.dirname(os.path.abspath(__file__))
+import gen_layout  # noqa: E402
+import kvlayout  # noqa: E402
 from casereport import run_cases  # noqa: E402
 
-KEY = (255, 0, 255)
-MAIN_H = 347
-SHADOW_PAD = 16
+L = kvlayout.load()
+KEY = tuple(L["key_colour"])
+MAIN_H = L["main"]["height"]
+DIALOG = tuple(L["dialog"]["size"])
+# the phases per group each layout's bars are drawn for, and the most bars it shows
+BARS_FOR = {"large": ("01", 32), "medium": ("02", 16), "small": ("02", 8)}
+LAYOUTS = {name: dict(lay, bars_p=BARS_FOR[name][0], max_bars=BARS_FOR[name][1])
+           for name, lay in L["main"]["layouts"].items()}
 
-LAYOUTS = {
-    "large": dict(W=800, bmp="background_large.bmp", bar_end=685, bars_p="01",
-                  max_bars=32, phase_x=722, close_x=748, figure="big_figure01.png",
-                  line_avg="line03.png", line_pm="line04.png", shadow="tbg_00_shadow.png"),
-    "medium": dict(W=680, bmp="background_medium.bmp", bar_end=565, bars_p="02",
-                   max_bars=16, phase_x=607, close_x=628, figure="big_figure.png",
-                   line_avg="line01.png", line_pm="line02.png", shadow="tbg_01_shadow.png"),
-    "small": dict(W=415, bmp="background_small.bmp", bar_end=299, bars_p="02",
-                  max_bars=8, phase_x=342, close_x=365, figure="big_figure02.png",
-                  line_avg="line01_s.png", line_pm="line02_s.png", shadow="tbg_02_shadow.png"),
-}
+
+def _layout_sizes():
+    """The sizes the layout file gives the pictures it places."""
+    sizes = {}
+    bar = L["bar"]
+    for p, shape in bar["pictures"].items():
+        sizes["color_bar%s.png" % p] = (shape["width"], bar["height"])
+        sizes["color_bar_top%s.png" % p] = (shape["width"], bar["cap_height"])
+    close = L["main"]["close"]["size"]
+    for n in ("close_n.png", "close_d.png", "close_o.png"):
+        sizes[n] = (close, close)
+    for n in ("radio_button_n.png", "radio_button_o.png", "radio_button_chack_n.png",
+              "radio_button_chack_o.png"):
+        sizes[n] = tuple(L["main"]["mode"]["radio"]["size"])
+    for lay in L["main"]["layouts"].values():
+        sizes[lay["big_figure"]] = (kvlayout.figure_width(L, lay),
+                                    L["main"]["big_figure"]["height"])
+        sizes[lay["average_line"]] = (kvlayout.line_width(L, lay), 3)
+        sizes[lay["margin_line"]] = (kvlayout.line_width(L, lay), 2)
+        sizes[lay["shadow"]] = kvlayout.shadow_size(L, lay["width"], MAIN_H)
+    sizes["pop_01_shadow.png"] = kvlayout.shadow_size(L, *DIALOG)
+    sizes["warning_pic01.png"] = tuple(L["dialog"]["picture"]["size"])
+    for n in ("button01_n.png", "button01_d.png", "button01_o.png", "button01_un.png"):
+        sizes[n] = tuple(L["dialog"]["ok"]["size"])
+    return sizes
+
 
 # exact sizes (width, height) of every resource picture
-PNG_SIZES = {
-    "color_bar01.png": (20, 184), "color_bar_top01.png": (20, 10),
-    "color_bar02.png": (21, 184), "color_bar_top02.png": (21, 10),
-    "close_n.png": (24, 24), "close_d.png": (24, 24), "close_o.png": (24, 24),
-    "radio_button_n.png": (24, 18), "radio_button_o.png": (24, 18),
-    "radio_button_chack_n.png": (24, 18), "radio_button_chack_o.png": (24, 18),
-    "big_figure01.png": (669, 196), "big_figure.png": (554, 196), "big_figure02.png": (289, 196),
-    "temp_pic.png": (20, 80),
-    "phase.png": (48, 32),
-    "line03.png": (659, 3), "line01.png": (539, 3), "line01_s.png": (273, 3),
-    "line04.png": (659, 2), "line02.png": (539, 2), "line02_s.png": (273, 2),
-    "tbg_00_shadow.png": (800 + SHADOW_PAD, MAIN_H + SHADOW_PAD),
-    "tbg_01_shadow.png": (680 + SHADOW_PAD, MAIN_H + SHADOW_PAD),
-    "tbg_02_shadow.png": (415 + SHADOW_PAD, MAIN_H + SHADOW_PAD),
-    "pop_01_shadow.png": (414 + SHADOW_PAD, 192 + SHADOW_PAD),
-    "warning_pic01.png": (116, 152),
-    "button01_n.png": (96, 28), "button01_d.png": (96, 28),
-    "button01_o.png": (96, 28), "button01_un.png": (96, 28),
-}
+PNG_SIZES = dict(_layout_sizes(), **{"temp_pic.png": (20, 80), "phase.png": (48, 32)})
 
-BMP_SIZES = {
-    "background_large.bmp": (800, MAIN_H),
-    "background_medium.bmp": (680, MAIN_H),
-    "background_small.bmp": (415, MAIN_H),
-    "background_warning.bmp": (414, 192),
-}
+BMP_SIZES = dict({lay["background"]: (lay["width"], MAIN_H)
+                  for lay in L["main"]["layouts"].values()},
+                 **{"background_warning.bmp": DIALOG})
 
-SHADOW_OWNERS = {
-    "tbg_00_shadow.png": "background_large.bmp",
-    "tbg_01_shadow.png": "background_medium.bmp",
-    "tbg_02_shadow.png": "background_small.bmp",
-    "pop_01_shadow.png": "background_warning.bmp",
-}
+SHADOW_OWNERS = dict({lay["shadow"]: lay["background"] for lay in L["main"]["layouts"].values()},
+                     **{"pop_01_shadow.png": "background_warning.bmp"})
 
 ICON_SIZES = {16, 32, 48, 256}
 
@@ -288,10 +287,13 @@ def case_bars(root):
         bar = Image.open(res(root, "color_bar%s.png" % p)).convert("RGBA")
         cap = Image.open(res(root, "color_bar_top%s.png" % p)).convert("RGBA")
         bw, bh = bar.size
-        if bh < 134:
-            bad.append("color_bar%s.png has %d rows, the level table needs 134" % (p, bh))
-        if bh != 184:
-            bad.append("color_bar%s.png: %d rows; level 97 must land on y 162 (184 rows)" % (p, bh))
+        top_anchor = L["bar"]["level_anchors"][-1][1]
+        if bh < top_anchor:
+            bad.append("color_bar%s.png has %d rows, the level table needs %d" % (p, bh, top_anchor))
+        average_row = L["main"]["scale_lines"]["average_at"][1] - L["bar"]["top"]
+        if bh - L["bar"]["average_level"] != average_row:
+            bad.append("color_bar%s.png: %d rows; level %d must land on the average line"
+                       % (p, bh, L["bar"]["average_level"]))
         if cap.size[0] != bw:
             bad.append("color_bar_top%s.png is %d wide, the bar %d" % (p, cap.size[0], bw))
         if not 4 <= cap.size[1] <= 16:
@@ -309,14 +311,15 @@ def case_bars(root):
         # bodies of neighbouring bars keep apart at the closest spacing
         lay = [l for l in LAYOUTS.values() if l["bars_p"] == p][0]
         n = lay["max_bars"]
-        xs = [66 + ((lay["bar_end"] - 66) * i) // (n - 1) for i in range(n)]
+        xs = [kvlayout.bar_left(L, i, n, lay["bar_row_right"]) for i in range(n)]
         step = min(b - a_ for a_, b in zip(xs, xs[1:]))
         if body[-1] - body[0] + 1 + 3 > step:
             bad.append("color_bar%s.png: body %d px wide leaves no gap at %d px spacing"
                        % (p, body[-1] - body[0] + 1, step))
-        # the number label "%02d" sits at x + 4, about 12 px wide: centre body on it
+        # the number label "%02d" sits right of the bar's left edge, about 12 px wide:
+        # centre the body on it
         centre = (body[0] + body[-1] + 1) / 2.0
-        if abs(centre - 10.25) > 1.5:
+        if abs(centre - (L["bar"]["number_label"][0] + 6.25)) > 1.5:
             bad.append("color_bar%s.png: body centred at %.1f, the label at ~10" % (p, centre))
         # colour: hot above the average line, cool below
         px = bar.load()
@@ -338,8 +341,11 @@ def case_button_sets(root):
         if len(sizes) != 1:
             bad.append("%s differ in size: %r" % (", ".join(group), sizes))
     rw = Image.open(res(root, "radio_button_n.png")).size[0]
-    if rw > 24:
-        bad.append("radio buttons %d wide run into their caption (24 px right)" % rw)
+    mode = L["main"]["mode"]
+    gaps = (mode["radio"]["performance_from_right"] - mode["caption"]["performance_from_right"],
+            mode["radio"]["power_saving_from_right"] - mode["caption"]["power_saving_from_right"])
+    if rw > min(gaps):
+        bad.append("radio buttons %d wide run into their caption (%d px right)" % (rw, min(gaps)))
     check(not bad, "; ".join(bad))
 
 
@@ -354,37 +360,46 @@ def inside(name, pic, xy, size, what):
 def case_placement(root):
     bad = []
     size = lambda n: Image.open(res(root, n)).size  # noqa: E731
+    m = L["main"]
+    lines, figure = m["scale_lines"], m["big_figure"]
+    close_top = m["close"]["top"]
     for lname, lay in LAYOUTS.items():
-        win = (lay["W"], MAIN_H)
+        win = (lay["width"], MAIN_H)
         what = lname + " window"
-        _, vis = visible_mask(appres(root, lay["bmp"]))
-        for n, xy in ((lay["figure"], (53, 68)), ("temp_pic.png", (26, 66)),
-                      ("phase.png", (lay["phase_x"], 250)), ("close_n.png", (lay["close_x"], 15)),
-                      (lay["line_avg"], (55, 162)), (lay["line_pm"], (57, 135)),
-                      (lay["line_pm"], (55, 192))):
+        _, vis = visible_mask(appres(root, lay["background"]))
+        places = [(lay["big_figure"], tuple(figure["at"])),
+                  ("temp_pic.png", tuple(m["temp_picture"]["at"])),
+                  ("phase.png", (lay["phase_picture_left"], m["phase_picture"]["top"])),
+                  ("close_n.png", (lay["close_left"], close_top)),
+                  (lay["average_line"], tuple(lines["average_at"]))]
+        places += [(lay["margin_line"], tuple(xy)) for xy in lines["margin_at"]]
+        for n, xy in places:
             bad += inside(n, size(n), xy, win, what)
         # scale lines reach past the last bar, and the figure stops at phase.png
-        widest = max(size("color_bar01.png")[0], size("color_bar02.png")[0])
-        for n, x in ((lay["line_avg"], 55), (lay["line_pm"], 55)):
-            if x + size(n)[0] < lay["bar_end"] + widest:
+        widest = max(size("color_bar%s.png" % p)[0] for p in L["bar"]["pictures"])
+        line_left = lines["average_at"][0]
+        rightmost = max(xy[0] for xy in [lines["average_at"]] + lines["margin_at"])
+        for n in (lay["average_line"], lay["margin_line"]):
+            if line_left + size(n)[0] < lay["bar_row_right"] + widest:
                 bad.append("%s ends at %d, before the last bar's right edge %d"
-                           % (n, x + size(n)[0], lay["bar_end"] + widest))
-            if 57 + size(n)[0] > lay["phase_x"]:
+                           % (n, line_left + size(n)[0], lay["bar_row_right"] + widest))
+            if rightmost + size(n)[0] > lay["phase_picture_left"]:
                 bad.append("%s runs into phase.png" % n)
-        if 53 + size(lay["figure"])[0] > lay["phase_x"]:
-            bad.append("%s overlaps phase.png" % lay["figure"])
+        if figure["at"][0] + size(lay["big_figure"])[0] > lay["phase_picture_left"]:
+            bad.append("%s overlaps phase.png" % lay["big_figure"])
         # the close button lies on the visible panel
-        cx = lay["close_x"]
+        cx = lay["close_left"]
         cw, ch = size("close_n.png")
-        if not all(vis[y][x] for y in range(15, 15 + ch) for x in range(cx, cx + cw)):
+        if not all(vis[y][x] for y in range(close_top, close_top + ch) for x in range(cx, cx + cw)):
             bad.append("close button leaves the %s panel" % what)
-    dlg = (414, 192)
-    for n, xy in (("warning_pic01.png", (20, 20)), ("button01_n.png", (150, 140)),
-                  ("close_n.png", (365, 15))):
-        bad += inside(n, size(n), xy, dlg, "dialog")
-    if 20 + size("warning_pic01.png")[0] > 150:
+    d = L["dialog"]
+    picture_at, ok_at = tuple(d["picture"]["at"]), tuple(d["ok"]["at"])
+    for n, xy in (("warning_pic01.png", picture_at), ("button01_n.png", ok_at),
+                  ("close_n.png", tuple(d["close_at"]))):
+        bad += inside(n, size(n), xy, DIALOG, "dialog")
+    if picture_at[0] + size("warning_pic01.png")[0] > ok_at[0]:
         bad.append("warning_pic01.png runs into the Ok button / message column")
-    if 140 + size("button01_n.png")[1] > 192 - 6:
+    if ok_at[1] + size("button01_n.png")[1] > DIALOG[1] - 6:
         bad.append("Ok button too close to the dialog's bottom")
     check(not bad, "; ".join(bad))
 
@@ -437,7 +452,13 @@ def case_rc(root):
         check(os.path.isfile(os.path.join(os.path.dirname(path), p)), "pictures.rc: %s missing" % p)
 
 
+def case_layout_file(root):
+    found = kvlayout.problems(L)
+    check(not found, "; ".join(found))
+
+
 CASES = [
+    ("LayoutFile", case_layout_file),
     ("FilesExist", case_files_exist),
     ("PngFormat", case_png_format),
     ("PngAlpha", case_png_alpha),
@@ -453,12 +474,30 @@ CASES = [
 ]
 
 
+def case_generated_table(header):
+    """The table the program is built with says what the layout file says, so the
+    pictures checked above against the file fit the program too."""
+    check(os.path.isfile(header), "%s is missing" % header)
+    with open(header, encoding="utf-8") as f:
+        built = f.read()
+    check(built == gen_layout.header(L),
+          "%s is not the table of the layout file: build again" % header)
+    for lname, lay in L["main"]["layouts"].items():
+        for value in (lay["width"], lay["close_left"], lay["phase_picture_left"]):
+            check(re.search(r"\bk%s\{[^}]*\b%d\b" % (lname.capitalize(), value), built),
+                  "%s layout: %d is not in the table" % (lname, value))
+    check("kKeyColour{%d, %d, %d}" % KEY in built, "the key colour is not in the table")
+
+
 def main(argv):
-    if len(argv) != 2:
-        sys.stderr.write("usage: check_pictures.py REPO_ROOT\n")
+    if len(argv) not in (2, 3):
+        sys.stderr.write("usage: check_pictures.py REPO_ROOT [LAYOUT_HEADER]\n")
         return 2
     root = argv[1]
-    return run_cases([(name, lambda fn=fn: fn(root)) for name, fn in CASES], "ArtPictures")
+    cases = [(name, lambda fn=fn: fn(root)) for name, fn in CASES]
+    if len(argv) == 3:
+        cases.append(("GeneratedTable", lambda: case_generated_table(argv[2])))
+    return run_cases(cases, "ArtPictures")
 
 
 if __name__ == "__main__":

@@ -16,6 +16,7 @@
 
 #include "ButtonSetUp.h"
 #include "app/monitor/PngReader.h"
+#include "layout/Layout.h"
 #include "vcl/core/Exceptions.h"
 #include "vcl/win/Application.h"
 #include "vcl/win/Form.h"
@@ -257,14 +258,16 @@ int main(int argc, char** argv) {
         std::vector<Row> rows;
 
         // The main window's buttons as the program's view builder makes them for the large
-        // layout: the close button, and the mode radio buttons at their places (background
-        // width - 423 and - 180, top 46).
+        // layout: the close button, and the mode radio buttons at their places (from the
+        // background's right edge).
         Window main(backgrounds + "background_large.bmp");
         ViewBuilder builder(main.form.get(), main.Background(), gs::LayoutSize::Large, folder);
         gs::GsButton* close = builder.CreateCloseButton();
         const int width = main.Background()->GetWidth();
-        gs::GsRadioButton* performance = builder.CreateModeRadioButton(width - 423, 46);
-        gs::GsRadioButton* saving = builder.CreateModeRadioButton(width - 180, 46);
+        gs::GsRadioButton* performance = builder.CreateModeRadioButton(
+            width - layout::kPerformanceRadioFromRight, layout::kRadioTop);
+        gs::GsRadioButton* saving = builder.CreateModeRadioButton(
+            width - layout::kPowerSavingRadioFromRight, layout::kRadioTop);
         for (gs::GsCustomButton* b : std::vector<gs::GsCustomButton*>{close, performance, saving})
             b->SetTabStop(true);
         main.form->Show();

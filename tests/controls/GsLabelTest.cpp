@@ -226,3 +226,34 @@ TEST(GsLabel, RadiationDoesNotCopyToOrFromOtherClasses) {
     EXPECT_THROW(label->GetRadiation()->Assign(nullptr), vcl::EConvertError);
     EXPECT_EQ(label->GetPainter()->GetRadius(), 3u);
 }
+
+TEST(GsLabel, CaptionOutsideAsciiDrawsAsItsWideText) {
+    // "Größe" and "Режим" as UTF-8 captions, against the same characters given wide.
+    const std::pair<std::string, std::wstring> captions[] = {
+        {"Gr\xC3\xB6\xC3\x9F"
+         "e",
+         L"Gr\u00F6\u00DFe"},
+        {"\xD0\xA0\xD0\xB5\xD0\xB6\xD0\xB8\xD0\xBC", L"\u0420\u0435\u0436\u0438\u043C"},
+    };
+    for (const auto& [utf8, wide] : captions) {
+        TestForm form(kParent);
+        GsLabel* label = NewLabel(&form, utf8);
+        label->GetRadiation()->SetColor(kSelectedGlow);
+        label->SetTransparent(true);
+        auto shown = Render(&form);
+
+        vcl::TBitmap expected;
+        Filled24(expected, shown->GetWidth(), shown->GetHeight(), {40, 30, 20});
+        vcl::TCanvas* canvas = vcl::GetBitmapCanvas(&expected);
+        UseCaptionFont(canvas->GetFont(), kSelected);
+        RECT extent{0, 0, 0, 0};
+        DrawTextW(canvas->GetHandle(), wide.c_str(), -1, &extent, DT_CALCRECT | DT_EXPANDTABS);
+        // The label fits the wide text's extent and the glow margins.
+        const vcl::TRect bounds = label->GetBoundsRect();
+        EXPECT_EQ(bounds.Width(), extent.right + 7) << utf8;
+        EXPECT_EQ(bounds.Height(), extent.bottom + 7) << utf8;
+        label->GetPainter()->PaintText(canvas, wide.c_str(), bounds, DT_EXPANDTABS | DT_LEFT,
+                                       false);
+        ExpectSamePixels(*shown, expected, utf8);
+    }
+}

@@ -13,7 +13,6 @@ import os
 import sys
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from kvharness import (SETTINGS_KEY, WM_CLOSE, WM_GETTEXTLENGTH, HarnessError, Program, Rig,
                        WinTool, board_value, copy_board, expect, run_cases, screen_pixel,

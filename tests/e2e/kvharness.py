@@ -1,21 +1,22 @@
 """Drives K.Velta's Windows programs from outside, as a person at the machine would.
 
-The programs run under Wine in the suite runner's rig (tools/run_suites.py): a throw-away
-WINEPREFIX, a private Xvfb display and a persistent Wine server. Run by the suite runner,
-a test finds that rig in its environment (WINEPREFIX and DISPLAY set); run by hand, it makes
-one of its own with the runner's WineRig and removes it at the end.
+The programs run under Wine in the suite runner's rig (kvrig.wine, tools/kvrig/): a
+throw-away WINEPREFIX, a private Xvfb display and a persistent Wine server. Run by the suite
+runner, a test finds that rig in its environment (WINEPREFIX and DISPLAY set); run by hand,
+it makes one of its own with the same WineRig and removes it at the end. The window
+commands it sends K.Velta are kvrig.windowcommands'.
 
     rig = Rig(build_dir)                       # or Rig.from_environment(build_dir)
     tool = WinTool(rig, "build/win64/tests/e2e/kv-wintool.exe")
     board = copy_board("boards/16-phases.board", scratch)
     rig.reg_add("Mode", 5)
     program = Program.start(rig, "build/win64/app/kvelta.exe", ["-b"], board=board)
-    window = tool.wait(cls="TMainForm", title="K.Velta", visible=True)
+    window = tool.wait(cls=MAIN_CLASS, title=MAIN_TITLE, visible=True)
     rig.click(window.left + 500, window.top + 60)
     wait_until(lambda: board_value(board, "phase_mode") == "0", "the mode written")
     assert rig.reg_query("Mode") == ("REG_DWORD", 0)
     program.trace_lines()                      # what the program sent to the debugger
-    tool.post(window, WM_USER + 0, 0x55, 0)
+    tool.post(window, EXIT, TAG, 0)
     assert program.wait() == 0
 
 Every wait is for a condition, with a generous limit that only keeps a broken test from
@@ -27,14 +28,14 @@ import re
 import shlex
 import shutil
 import subprocess
-import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-import casereport  # noqa: E402  the report every test script writes
+import casereport  # the report every test script writes
+# K.Velta's window commands; the cases send WM_USER+n themselves too.
+from kvrig.windowcommands import EXIT, MAIN_CLASS, MAIN_TITLE, TAG, WM_USER  # noqa: F401
+from kvrig.wine import WINE, WineRig
 
-WINE = "/usr/lib/wine/wine64"
 SETTINGS_KEY = r"HKCU\Software\VELM\Kelvix"
 LIMIT_SECONDS = 30
 
@@ -43,8 +44,9 @@ WM_CLOSE = 0x0010
 WM_GETTEXTLENGTH = 0x000E
 WM_SYSCOMMAND = 0x0112
 WM_POWERBROADCAST = 0x0218
-WM_USER = 0x0400
+WM_LBUTTONDOWN = 0x0201
 WM_LBUTTONUP = 0x0202
+MK_LBUTTON = 0x0001
 SC_CLOSE = 0xF060
 PBT_APMSUSPEND = 4
 PBT_APMRESUMESUSPEND = 7
@@ -85,9 +87,6 @@ class Rig:
         if env.get("WINEPREFIX") and env.get("DISPLAY"):
             self.env = dict(env)
         else:
-            tools = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools")
-            sys.path.insert(0, os.path.abspath(tools))
-            from run_suites import WineRig  # the runner's own rig, not a copy of it
             self._owned = WineRig(os.path.abspath(build_dir or "."))
             self.env = dict(self._owned.env)
         self.env["WINEDEBUG"] = "-all"
@@ -409,11 +408,11 @@ BOARD_LINE = re.compile(r"^\s*([A-Za-z_]+)\s*=\s*([^#]*?)\s*(#.*)?$")
 
 
 def end_programs(tool, programs):
-    """Asks K.Velta to end with its own exit command (the tagged WM_USER+0 to its main
-    window), then waits for each of the programs, killing one that has not ended in 10 s."""
-    window = tool.find(cls="TMainForm", title="K.Velta")
+    """Asks K.Velta to end with its own exit command (the tagged EXIT to its main window),
+    then waits for each of the programs, killing one that has not ended in 10 s."""
+    window = tool.find(cls=MAIN_CLASS, title=MAIN_TITLE)
     if window is not None:
-        tool.post(window, WM_USER + 0, 0x55)
+        tool.post(window, EXIT, TAG)
     for program in programs:
         try:
             program.wait(limit=10)

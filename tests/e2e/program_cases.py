@@ -20,32 +20,43 @@ import sys
 import time
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import kvlayout
 
-import rgbpng  # noqa: E402
-from kvharness import (WINE, PBT_APMRESUMESUSPEND, PBT_APMSUSPEND, SC_CLOSE, WM_CLOSE,
-                       WM_POWERBROADCAST, WM_SYSCOMMAND, WM_USER,
+import rgbpng
+from kvharness import (WINE, MK_LBUTTON, PBT_APMRESUMESUSPEND, PBT_APMSUSPEND, SC_CLOSE,
+                       WM_CLOSE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_POWERBROADCAST, WM_SYSCOMMAND,
+                       WM_USER,
                        Program, Rig, WinTool, board_value, copy_board, end_programs, expect,
                        run_cases, set_board_value, wait_until)
+from kvrig.windowcommands import EXIT, MAIN_CLASS, MAIN_TITLE, SHOW, TAG, WAKE
 
-MAIN_CLASS, MAIN_TITLE = "TMainForm", "K.Velta"
 SHADOW_CLASS = "TShadowForm"
 WARN_CLASS, WARN_SHADOW_CLASS = "TWarnForm", "TWarnShadow"
 EXE_NAME = "kvelta.exe"
-TAG = 0x55
 POLL_SECONDS = 3
 # Long enough for two polling ticks: when none came, polling is off.
 QUIET_SECONDS = 2 * POLL_SECONDS + 1
 
-# Per layout: board, background width, close button's left (top 15; its pictures 24 x 24).
-LAYOUTS = [("20-phases.board", "large", 800, 748),
-           ("16-phases.board", "medium", 680, 628),
-           ("8-phases.board", "small", 415, 365)]
-HEIGHT = 347
-# Mode controls, from the background's right edge: radio buttons 24 x 18 at top 46, the
-# captions at top 47 (a point well inside the text).
-PERFORMANCE_RADIO, POWER_SAVING_RADIO = 423, 180
-PERFORMANCE_CAPTION, POWER_SAVING_CAPTION = 399, 154
+# The places the program's layout table is generated from.
+LAYOUT = kvlayout.load()
+_MAIN = LAYOUT["main"]
+# Per layout: board, background width, close button's left.
+LAYOUTS = [(board, name, _MAIN["layouts"][name]["width"], _MAIN["layouts"][name]["close_left"])
+           for board, name in (("20-phases.board", "large"), ("16-phases.board", "medium"),
+                               ("8-phases.board", "small"))]
+MEDIUM = _MAIN["layouts"]["medium"]
+HEIGHT = _MAIN["height"]
+CLOSE_TOP, CLOSE_SIZE = _MAIN["close"]["top"], _MAIN["close"]["size"]
+# Mode controls, from the background's right edge: the radio buttons' and the captions'
+# tops and lefts (a click goes to a point well inside the text).
+_RADIO, _CAPTION = _MAIN["mode"]["radio"], _MAIN["mode"]["caption"]
+RADIO_TOP, CAPTION_TOP = _RADIO["top"], _CAPTION["top"]
+RADIO_WIDTH, RADIO_HEIGHT = _RADIO["size"]
+PERFORMANCE_RADIO, POWER_SAVING_RADIO = (_RADIO["performance_from_right"],
+                                         _RADIO["power_saving_from_right"])
+PERFORMANCE_CAPTION, POWER_SAVING_CAPTION = (_CAPTION["performance_from_right"],
+                                             _CAPTION["power_saving_from_right"])
+DIALOG = LAYOUT["dialog"]
 
 
 class Context:
@@ -116,6 +127,13 @@ class Context:
         for name in without:
             os.remove(os.path.join(installed, "resource", name))
         return os.path.join(installed, EXE_NAME)
+
+    def post_click(self, window, x, y):
+        """A left click posted at a point of the window's client area: it reaches the window
+        whether it is shown or not."""
+        point = (y << 16) | x
+        self.tool.post(window, WM_LBUTTONDOWN, MK_LBUTTON, point)
+        self.tool.post(window, WM_LBUTTONUP, 0, point)
 
     def tray_click(self, button=1):
         icon = wait_until(self.tool.tray_icons, "the tray icon")[-1]
@@ -194,23 +212,25 @@ def case_mode_captions_and_radio_buttons_write_the_mode(c, scratch):
     window = c.main_window()
     c.wait_mode(board, 1)  # the stored mode (missing: 1) is applied at start
 
-    c.click(window, 680 - POWER_SAVING_CAPTION + 20, 47 + 6)
+    c.click(window, MEDIUM["width"] - POWER_SAVING_CAPTION + 20, CAPTION_TOP + 6)
     c.wait_mode(board, 0)
 
     # Marks that only a new write removes.
     set_board_value(board, "phase_mode", 7)
     c.rig.reg_add("Mode", 9)
-    c.click(window, 680 - POWER_SAVING_CAPTION + 20, 47 + 6)
+    c.click(window, MEDIUM["width"] - POWER_SAVING_CAPTION + 20, CAPTION_TOP + 6)
     stays(lambda: board_value(board, "phase_mode") == "7" and
           c.rig.reg_query("Mode") == ("REG_DWORD", 9),
           "a click on the selected caption wrote the mode", 2)
 
-    c.click(window, 680 - POWER_SAVING_RADIO + 12, 46 + 9)
+    c.click(window, MEDIUM["width"] - POWER_SAVING_RADIO + RADIO_WIDTH // 2,
+            RADIO_TOP + RADIO_HEIGHT // 2)
     c.wait_mode(board, 0)
 
-    c.click(window, 680 - PERFORMANCE_CAPTION + 20, 47 + 6)
+    c.click(window, MEDIUM["width"] - PERFORMANCE_CAPTION + 20, CAPTION_TOP + 6)
     c.wait_mode(board, 1)
-    c.click(window, 680 - POWER_SAVING_RADIO + 12, 46 + 9)
+    c.click(window, MEDIUM["width"] - POWER_SAVING_RADIO + RADIO_WIDTH // 2,
+            RADIO_TOP + RADIO_HEIGHT // 2)
     c.wait_mode(board, 0)
 
 
@@ -230,7 +250,7 @@ def case_close_button_hides_and_the_tray_icon_shows_again(c, scratch):
     window = c.main_window()
     wait_until(lambda: c.polls(program) >= 2, "polling while shown")
 
-    c.click(window, 628 + 12, 15 + 12)
+    c.click(window, MEDIUM["close_left"] + CLOSE_SIZE // 2, CLOSE_TOP + CLOSE_SIZE // 2)
     c.main_window(visible=False)
     wait_until(lambda: not c.shadow().visible, "the shadow hidden")
     polled = c.polls(program)
@@ -327,7 +347,7 @@ def case_background_start_with_the_option_on_runs_hidden(c, scratch):
         wait_until(lambda: c.polls(program) == 1, "the first poll")
         if stored is None:
             stays(lambda: c.polls(program) == 1, "polling while hidden", QUIET_SECONDS)
-            c.tool.send(window, WM_USER + 2, TAG)
+            c.tool.send(window, SHOW, TAG)
             c.main_window(visible=True)
             wait_until(lambda: c.polls(program) > 1, "polling once shown")
         c.end_all()
@@ -337,11 +357,13 @@ def case_background_start_with_the_option_on_runs_hidden(c, scratch):
 def case_feature_disabled_shows_the_warning_and_ends(c, scratch):
     """With the feature disabled a normal start shows the warning dialog, never the main
     window, and either button ends the program; with -b nothing is shown."""
-    # Ok at 150, 140 (96 x 28); close at 365, 15 (24 x 24).
-    for name, x, y in (("Ok", 150 + 48, 140 + 14), ("close", 365 + 12, 15 + 12)):
+    (ok_x, ok_y), (ok_width, ok_height) = DIALOG["ok"]["at"], DIALOG["ok"]["size"]
+    close_x, close_y = DIALOG["close_at"]
+    for name, x, y in (("Ok", ok_x + ok_width // 2, ok_y + ok_height // 2),
+                       ("close", close_x + CLOSE_SIZE // 2, close_y + CLOSE_SIZE // 2)):
         program, _ = c.start(scratch, "feature-disabled.board")
         dialog = c.tool.wait(cls=WARN_CLASS, visible=True)
-        expect(f"{name}: dialog size", (dialog.width, dialog.height), (414, 192))
+        expect(f"{name}: dialog size", (dialog.width, dialog.height), tuple(DIALOG["size"]))
         warn_shadow = c.tool.find(cls=WARN_SHADOW_CLASS, process=EXE_NAME)
         expect(f"{name}: dialog shadow", (warn_shadow.visible, warn_shadow.left, warn_shadow.top),
                (True, dialog.left, dialog.top))
@@ -585,7 +607,7 @@ def case_an_exit_asked_for_while_the_tray_menu_is_open_ends_the_program(c, scrat
     window = c.main_window()
     c.tray_click(button=3)
     menu = c.tool.wait(cls="#32768", visible=True)
-    c.tool.post(window, WM_USER + 0, TAG)
+    c.tool.post(window, EXIT, TAG)
     time.sleep(1)  # the menu's loop takes the command now
     c.rig.key("Escape")
     if c.tool.find(hwnd=menu.hwnd) is not None and c.tool.find(hwnd=menu.hwnd).visible:
@@ -615,11 +637,39 @@ def case_commands_during_a_failed_view_assembly_do_nothing(c, scratch):
     box = c.tool.wait(cls="#32770", visible=True, process=EXE_NAME)
     window = c.tool.wait(cls=MAIN_CLASS, title=MAIN_TITLE)
     expect("resume's answer", c.tool.send(window, WM_POWERBROADCAST, PBT_APMRESUMESUSPEND), 0)
-    c.tool.send(window, WM_USER + 3, TAG)
-    c.tool.send(window, WM_USER + 2, TAG)
+    c.tool.send(window, WAKE, TAG)
+    c.tool.send(window, SHOW, TAG)
     c.tray_click()
     stays(lambda: program.running() and not c.tool.find(hwnd=window.hwnd).visible,
           "the program failed or showed the half-built window", 2)
+    c.tool.post(box, WM_COMMAND, IDOK)
+    expect("exit code", program.wait(), 0)
+
+
+@with_program
+def case_a_view_assembly_failed_at_its_last_step_connected_nothing(c, scratch):
+    """With the bar picture missing, the last picture the view assembly loads, the error box
+    shows while the mode controls made before it are connected to nothing: clicks on them
+    write no mode, where the same clicks on a complete hidden view do."""
+    mode_controls = [(680 - POWER_SAVING_CAPTION + 20, 47 + 6),
+                     (680 - POWER_SAVING_RADIO + 12, 46 + 9),
+                     (680 - PERFORMANCE_CAPTION + 20, 47 + 6),
+                     (680 - PERFORMANCE_RADIO + 12, 46 + 9)]
+    _, board = c.start(scratch, "16-phases.board", args=["-b"])
+    window = c.main_window(visible=False)
+    c.wait_mode(board, 1)
+    c.post_click(window, *mode_controls[0])
+    c.wait_mode(board, 0)
+    c.end_all()
+
+    program, board = c.start(scratch, "16-phases.board",
+                             program=c.install_copy(scratch, without=["color_bar02.png"]))
+    box = c.tool.wait(cls="#32770", visible=True, process=EXE_NAME)
+    window = c.tool.wait(cls=MAIN_CLASS, title=MAIN_TITLE)
+    for x, y in mode_controls:
+        c.post_click(window, x, y)
+    stays(lambda: program.running() and board_value(board, "phase_mode") == "1" and
+          c.rig.reg_query("Mode") is None, "a click on a mode control wrote a mode", 2)
     c.tool.post(box, WM_COMMAND, IDOK)
     expect("exit code", program.wait(), 0)
 
@@ -645,6 +695,7 @@ CASES = [case_window_size_place_and_shadow_per_layout,
          case_an_exit_asked_for_while_the_tray_menu_is_open_ends_the_program,
          case_a_folder_named_in_another_script,
          case_commands_during_a_failed_view_assembly_do_nothing,
+         case_a_view_assembly_failed_at_its_last_step_connected_nothing,
          case_the_warning_dialog_is_made_only_when_it_is_shown]
 
 

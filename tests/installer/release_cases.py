@@ -26,13 +26,11 @@ import xml.etree.ElementTree as ET
 import zipfile
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
-from kvharness import (WM_USER, Program, Rig, WinTool, copy_board, end_programs,  # noqa: E402
-                       expect, run_cases, wait_until)
+from kvharness import (Program, Rig, WinTool, copy_board, end_programs, expect, run_cases,
+                       wait_until)
+from kvrig.windowcommands import EXIT, MAIN_CLASS, MAIN_TITLE, TAG
 
-MAIN_CLASS, MAIN_TITLE = "TMainForm", "K.Velta"
-TAG = 0x55
 UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\K.Velta"
 SETTINGS_KEY = r"HKCU\Software\VELM\Kelvix"
 TASK_NS = {"t": "http://schemas.microsoft.com/windows/2004/02/mit/task"}
@@ -357,7 +355,7 @@ def case_the_installed_program_runs_from_its_folder(c, scratch):
     expect("window size (the 16-phase layout)", (window.width, window.height), (680, 347))
     wait_until(lambda: any(line.startswith("~~~K.Velta Total:")
                            for line in program.trace_lines()), "a poll")
-    c.tool.post(window, WM_USER + 0, TAG)
+    c.tool.post(window, EXIT, TAG)
     expect("exit code", program.wait(), 0)
     c.running = []
     code, out, _ = c.rig.wine([c.installed("kvelta-probe.exe")])
@@ -474,7 +472,7 @@ def case_the_pages_and_start_on_finish(c, scratch):
         expect("the started program's folder",
                c.tool.find(cls=MAIN_CLASS, title=MAIN_TITLE, process="kvelta.exe") is not None,
                True)
-        c.tool.post(window, WM_USER + 0, TAG)
+        c.tool.post(window, EXIT, TAG)
         c.tool.wait_gone(cls=MAIN_CLASS, title=MAIN_TITLE)
     finally:
         setup.kill()

@@ -13,8 +13,7 @@ import subprocess
 import sys
 import tempfile
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from casereport import run_cases  # noqa: E402
+from casereport import run_cases
 
 
 def preprocesses(compiler, include_dirs, header):

@@ -591,3 +591,110 @@ TEST(TextPainters, TemporariesLeaveNoHandlesBehind) {
     EXPECT_EQ(vcl::LiveHandleCount(vcl::HandleKind::DeviceContext), dcs);
     EXPECT_EQ(vcl::LiveHandleCount(vcl::HandleKind::GdiObject), objects);
 }
+
+TEST(OuterGlowPainter, BlendModePlacementsForEveryOffset) {
+    // The glow text in (L + X, T + Y, R, B), also when the offset points up and left; the
+    // text R in on a canvas, at the top-left on a bitmap, shortened by the offset.
+    const TRect rect = vcl::Rect(6, 5, 86, 35);
+    for (auto [radius, x, y] : {std::tuple{3, -2, -1}, {2, 4, 3}, {0, -3, 2}}) {
+        const TRect glowRect = vcl::Rect(rect.Left + x, rect.Top + y, rect.Right, rect.Bottom);
+        for (bool onCanvas : {false, true}) {
+            const int inset = onCanvas ? radius : 0;
+            const TRect textRect = vcl::Rect(rect.Left + inset, rect.Top + inset,
+                                             rect.Right - x - inset, rect.Bottom - y - inset);
+            const std::string what = "R " + std::to_string(radius) + ", X " + std::to_string(x) +
+                                     (onCanvas ? ", canvas" : ", bitmap");
+            TBitmap expected;
+            Target(expected, 92, 40, false, {40, 30, 20, 0});
+            if (radius != 0) {
+                vcl::GetBitmapCanvas(&expected)->GetFont()->SetColor(kGlowColor);
+                Radiate(radius, 0, 255)->PaintText(&expected, "Glow", glowRect, 0, false);
+                vcl::GetBitmapCanvas(&expected)->GetFont()->SetColor(kTextColor);
+            }
+            DrawPlainText(vcl::GetBitmapCanvas(&expected), "Glow", textRect, 0);
+
+            TBitmap b;
+            Target(b, 92, 40, false, {40, 30, 20, 0});
+            auto painter = OuterGlow(radius, x, y);
+            if (onCanvas)
+                painter->PaintText(vcl::GetBitmapCanvas(&b), "Glow", rect, 0, false);
+            else
+                painter->PaintText(&b, "Glow", rect, 0, false);
+            ExpectSamePixels(b, expected, what);
+        }
+    }
+}
+
+TEST(OuterGlowPainter, CopyModeWithoutRadiusWritesOnlyTheTextRectangle) {
+    constexpr int kX = 3, kY = 2;
+    const TRect rect = vcl::Rect(2, 2, 62, 26);
+    const TRect textRect = vcl::Rect(2, 2, 62 - kX, 26 - kY);
+    const Matrix coverage = CoverageOf("Ag", textRect.Width(), textRect.Height(),
+                                       vcl::Rect(0, 0, textRect.Width(), textRect.Height()), 0);
+    for (bool onCanvas : {false, true}) {
+        TBitmap b;
+        Target(b, 66, 30, true, kUntouched);
+        auto painter = OuterGlow(0, kX, kY);
+        if (onCanvas)
+            painter->PaintText(vcl::GetBitmapCanvas(&b), "Ag", rect, 0, true);
+        else
+            painter->PaintText(&b, "Ag", rect, 0, true);
+        for (int y = 0; y < 30; ++y) {
+            for (int x = 0; x < 66; ++x) {
+                const bool inside = x >= textRect.Left && x < textRect.Right && y >= textRect.Top &&
+                                    y < textRect.Bottom;
+                const Bgra expected =
+                    inside ? LayerPixel(kTextPixel, coverage[y - textRect.Top][x - textRect.Left])
+                           : kUntouched;
+                ASSERT_EQ(At32(b, x, y), expected)
+                    << (onCanvas ? "canvas" : "bitmap") << " at " << x << "," << y;
+            }
+        }
+    }
+}
+
+TEST(TextPainters, TextOutsideAsciiDrawsItsOwnGlyphs) {
+    // UTF-8 text in the font draws what DrawTextW draws for the same characters: neither
+    // the bytes read in the ANSI code page nor question marks.
+    struct Case {
+        const char* utf8;
+        const wchar_t* wide;
+        const wchar_t* marks; // what a failed conversion would show
+    } cases[] = {
+        {"Gr\xC3\xB6\xC3\x9F"
+         "e",
+         L"Gr\u00F6\u00DFe", L"Gr??e"},
+        {"\xD0\xA0\xD0\xB5\xD0\xB6\xD0\xB8\xD0\xBC", L"\u0420\u0435\u0436\u0438\u043C", L"?????"},
+    };
+    const TRect rect = vcl::Rect(0, 0, 90, 24);
+    for (const Case& c : cases) {
+        const Matrix wanted = CoverageOf(c.wide, 90, 24, rect, 0);
+        EXPECT_NE(wanted, CoverageOf(c.marks, 90, 24, rect, 0)) << "the font has no such glyphs";
+        EXPECT_NE(wanted, CoverageOf(c.utf8, 90, 24, rect, 0)) << "bytes read as ANSI";
+
+        vcl::TFont font;
+        UseCaptionFont(&font, kTextColor);
+        TBitmap b;
+        Target(b, 90, 24, true, kUntouched);
+        GetPlainTextPainter()->PaintText(&b, &font, c.utf8, rect, 0, TTextMode::Copy);
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 90; ++x)
+                ASSERT_EQ(At32(b, x, y), LayerPixel(kTextPixel, wanted[y][x]))
+                    << c.utf8 << " at " << x << "," << y;
+
+        // A glowing caption in blend mode: the UTF-8 and the wide form draw alike, and the
+        // measurement agrees with the wide text's.
+        TBitmap viaUtf8;
+        Target(viaUtf8, 90, 24, false, {0, 0, 0, 0});
+        OuterGlow(2, 1, 1)->PaintText(&viaUtf8, &font, c.utf8, rect, DT_CENTER, TTextMode::Blend);
+        TBitmap viaWide;
+        Target(viaWide, 90, 24, false, {0, 0, 0, 0});
+        OuterGlow(2, 1, 1)->PaintText(&viaWide, c.wide, rect, DT_CENTER, false);
+        ExpectSamePixels(viaUtf8, viaWide, c.utf8);
+        TRect measured = vcl::Rect(0, 0, 0, 0);
+        GetPlainTextPainter()->CalcTextRect(vcl::GetBitmapCanvas(&b), c.utf8, measured, 0);
+        RECT r{0, 0, 0, 0};
+        DrawTextW(vcl::GetBitmapCanvas(&b)->GetHandle(), c.wide, -1, &r, DT_CALCRECT);
+        EXPECT_EQ(measured, vcl::Rect(0, 0, r.right, r.bottom)) << c.utf8;
+    }
+}

@@ -17,8 +17,7 @@ import shutil
 import subprocess
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from casereport import run_cases, scratch_cases  # noqa: E402
+from casereport import run_cases, scratch_cases
 
 SIXTEEN_PHASES = """enabled: yes
 phases: 16

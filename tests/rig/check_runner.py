@@ -13,9 +13,9 @@ import tempfile
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
 TOOLS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools")
-sys.path.insert(0, os.path.abspath(TOOLS))
 
-import run_suites  # noqa: E402
+import run_suites
+from kvrig.wine import RigError, WineRig
 
 
 def expect(what, got, wanted):
@@ -53,7 +53,7 @@ def a_declared_skip_that_did_not_skip_is_reported():
 
 
 def a_failed_set_up_step_is_tried_once_more_and_then_shows_its_output(scratch):
-    rig = run_suites.WineRig.__new__(run_suites.WineRig)  # only its steps, no Wine
+    rig = WineRig.__new__(WineRig)  # only its steps, no Wine
     rig.env = dict(os.environ)
     rig.setup_log = os.path.join(scratch, "setup.log")
     marker = os.path.join(scratch, "tried")
@@ -62,7 +62,7 @@ def a_failed_set_up_step_is_tried_once_more_and_then_shows_its_output(scratch):
     try:
         rig.step("broken", ["sh", "-c", "echo first try; echo wine says no; exit 3"])
         raise AssertionError("a step that fails twice passed")
-    except run_suites.RigError as error:
+    except RigError as error:
         expect("message", error.args[0], "broken: exit 3, twice")
         expect("output", error.args[1], ["first try", "wine says no"])
     with open(rig.setup_log) as log:

@@ -174,9 +174,9 @@ TEST(MeasureRig, WindowCommandsAreParsedStrictly) {
         {"showwindow", true, false, false, 0, 0},
         {"post:main:0x402:0x55:0", true, true, false, 0x402, 0x55},
         {"post:app:274:61536:0", true, true, true, 274, 61536},
-        {"click:628,15", true, false, false, 0, 0},
-        {"click:628", false, false, false, 0, 0},
-        {"click:628,15x", false, false, false, 0, 0},
+        {"click:640,15", true, false, false, 0, 0},
+        {"click:640", false, false, false, 0, 0},
+        {"click:640,15x", false, false, false, 0, 0},
         {"post:main:0x402:0x55", false, false, false, 0, 0},
         {"post:tray:0x402:0x55:0", false, false, false, 0, 0},
         {"post:main:WM_USER:0x55:0", false, false, false, 0, 0},
@@ -193,7 +193,7 @@ TEST(MeasureRig, WindowCommandsAreParsedStrictly) {
         }
         EXPECT_EQ(command.kind == WindowCommand::Kind::Post, c.post) << c.text;
         if (command.kind == WindowCommand::Kind::Click) {
-            EXPECT_EQ(command.at.x, 628);
+            EXPECT_EQ(command.at.x, 640);
             EXPECT_EQ(command.at.y, 15);
         }
         EXPECT_EQ(command.toApplication, c.toApplication) << c.text;

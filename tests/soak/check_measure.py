@@ -10,9 +10,7 @@ import tempfile
 import time
 import unittest
 
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-sys.path.insert(0, os.path.join(ROOT, "tools", "measure"))
-import measure  # noqa: E402
+from measure import measure  # tools/measure/measure.py
 
 # The debugger channel as Wine writes it: quoted, with CR LF shown as four characters.
 TRACE = r'''0114:warn:debugstr:OutputDebugStringA "~~~K.Velta Temp:45\r\n"

@@ -6,8 +6,7 @@ anyway, a line per case on standard output, and the whole in the GoogleTest-styl
 that GTEST_OUTPUT ("xml:PATH") names, so that the suite runner counts them like any
 GoogleTest program's.
 
-    sys.path.insert(0, "<source tree>/tests/support")
-    from casereport import run_cases
+    from casereport import run_cases    # tests/support, on every script test's PYTHONPATH
     sys.exit(run_cases([("Sizes", check_sizes), ...], "ArtPictures"))
 
 A case fails by raising: an AssertionError is reported by its text, anything else by its

@@ -169,3 +169,17 @@ TEST(Mouse, AWindowedControlTracksTheRealCursorLeaving) {
     EXPECT_EQ(enters, 2);
     EXPECT_EQ(leaves, 2);
 }
+
+TEST(Mouse, AControlFreedWhilePressedLeavesNothingHeld) {
+    // The press and the capture end with the control: the release that follows reaches the
+    // control under it now, as a release without a press.
+    MouseScene scene;
+    scene.form->Show();
+    scene.Send(scene.Window(), WM_LBUTTONDOWN, MK_LBUTTON, 45, 35);
+    ASSERT_EQ(CaptureControl(), scene.b);
+    delete scene.b;
+    EXPECT_EQ(CaptureControl(), nullptr);
+    EXPECT_EQ(GetCapture(), nullptr);
+    scene.Send(scene.Window(), WM_LBUTTONUP, 0, 45, 35);
+    EXPECT_EQ(scene.recorder.lines, (Lines{"b downL 5,5", "a upL 35,25"}));
+}

@@ -2,7 +2,7 @@
 """Measures what a running program costs under Wine, beside the yardstick, and prints a table.
 
 Every program runs in one throw-away Wine prefix on one private Xvfb display (the suite
-runner's rig, tools/run_suites.py), one program at a time, each round starting with
+runner's rig, kvrig.wine in tools/kvrig/), one program at a time, each round starting with
 another one. The helper kvelta-measure.exe starts each program inside Wine and watches it
 from there; this script reads the Linux side of the same processes from /proc.
 
@@ -40,14 +40,16 @@ import uuid
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
+# tools/, which holds the Wine rig's package (kvrig), beside this folder.
 sys.path.insert(0, os.path.dirname(HERE))
-from run_suites import WINE, WineRig  # noqa: E402
+from kvrig import windowcommands  # noqa: E402
+from kvrig.wine import WINE, WineRig  # noqa: E402
 
 HELPER_TIMEOUT_SECONDS = 180
 
-# K.Velta's own ways to show and hide its main window: WM_USER+2 tagged 0x55, and
+# K.Velta's own ways to show and hide its main window: its tagged show command, and
 # WM_SYSCOMMAND SC_CLOSE to the application window, which the program turns into hiding.
-KVELTA_SHOW = "post:main:0x402:0x55:0"
+KVELTA_SHOW = f"post:main:{windowcommands.SHOW:#x}:{windowcommands.TAG:#x}:0"
 KVELTA_HIDE = "post:app:0x112:0xF060:0"
 
 

@@ -4,40 +4,29 @@
 #include "gui/graphics/canvas.h"
 #include "gui/graphics/image.h"
 
+#include "rtl/WideText.h"
+
 #include <algorithm>
 
 namespace gs {
 
 using vcl::clBlack;
 using vcl::clWhite;
-using vcl::TFont;
-using vcl::TPoint;
 
 namespace {
 
 // Glow settings are bytes over 255, with 1/255 in extended precision as in the blends.
 constexpr long double kOneOver255 = 1.0L / 255.0L;
 
-const char* OrEmpty(const char* text) {
-    return text != nullptr ? text : "";
+std::string Utf8Of(const char* text) {
+    return text != nullptr ? std::string(text) : std::string();
 }
-const wchar_t* OrEmpty(const wchar_t* text) {
-    return text != nullptr ? text : L"";
-}
-
-int CallDrawText(HDC dc, const char* text, RECT* rect, UINT format) {
-    return DrawTextA(dc, OrEmpty(text), -1, rect, format);
-}
-int CallDrawText(HDC dc, const wchar_t* text, RECT* rect, UINT format) {
-    return DrawTextW(dc, OrEmpty(text), -1, rect, format);
+std::string Utf8Of(const wchar_t* text) {
+    return text != nullptr ? rtl::Narrow(text) : std::string();
 }
 
-RECT ToRECT(const TRect& r) {
-    return RECT{r.Left, r.Top, r.Right, r.Bottom};
-}
-
-TRect FromRECT(const RECT& r) {
-    return vcl::Rect(r.left, r.top, r.right, r.bottom);
+TRect Moved(const TRect& r, int x, int y) {
+    return vcl::Rect(r.Left + x, r.Top + y, r.Right + x, r.Bottom + y);
 }
 
 // The part of the rectangle that lies inside the bitmap.
@@ -46,21 +35,6 @@ TRect InsideBitmap(const TRect& rect, const TBitmap* bitmap) {
                      std::min(rect.Right, bitmap->GetWidth()),
                      std::min(rect.Bottom, bitmap->GetHeight()));
 }
-
-// Gives the font its colour back when the scope ends, also when an exception passes.
-class FontColorScope {
-public:
-    explicit FontColorScope(TFont* font) : m_font(font), m_color(font->GetColor()) {}
-    ~FontColorScope() { m_font->SetColor(m_color); }
-    FontColorScope(const FontColorScope&) = delete;
-    FontColorScope& operator=(const FontColorScope&) = delete;
-
-    TColor Saved() const { return m_color; }
-
-private:
-    TFont* m_font;
-    TColor m_color;
-};
 
 // A coverage mask is read as luminance: sub-pixel (ClearType) rendering would give it
 // coloured fringes, so masks are drawn in grey anti-aliasing whatever the font asks for.
@@ -94,16 +68,242 @@ private:
     NeighborWeightedFilter* m_filter;
 };
 
-template <typename Char>
-int DrawPlainTextOf(TCanvas* canvas, const Char* text, const TRect& rect, UINT format) {
-    RECT r = ToRECT(rect);
-    HDC dc = canvas->GetHandle();
-    SetBkMode(dc, TRANSPARENT);
-    return CallDrawText(dc, text, &r, format);
+void UseFont(TCanvas* canvas, const TFont* font) {
+    if (canvas->GetFont() != font)
+        canvas->SetFont(font);
 }
 
-template <typename Char>
-void PaintAlphaTextOf(TBitmap* bitmap, const Char* text, const TRect& rect, UINT format) {
+// The layer's text in copy mode, over the radiation: a W x H picture whose text pixels
+// with any coverage replace the glow.
+void OverlayText(TBitmap* target, const TFont* font, const std::string& text, const TRect& textRect,
+                 UINT format, int width, int height) {
+    auto plain = NewClearBitmap(width, height);
+    vcl::GetBitmapCanvas(plain.get())->SetFont(font);
+    PaintAlphaText(plain.get(), text, vcl::Rect(0, 0, textRect.Width(), textRect.Height()), format);
+    // Clipped to the target and to the text layer, which a negative offset or a rectangle
+    // reaching out of the target would overrun.
+    TPoint origin = vcl::Point(0, 0);
+    const TRect overlay = ClipLayerRect(target, textRect, plain.get(), origin);
+    OverlayOpaquePixels(target, overlay, plain.get(), origin);
+}
+
+TRect GlowRect(const TTextLayer& layer, const TRect& rect) {
+    return vcl::Bounds(rect.Left + layer.glowAt.x, rect.Top + layer.glowAt.y,
+                       layer.glow->GetWidth(), layer.glow->GetHeight());
+}
+
+} // namespace
+
+// TTextPainter
+
+// Blend mode: the radiation laid on, then the text drawn over it. Copy mode on a canvas:
+// the radiation and the text become one W x H layer copied with its alpha (the text alone,
+// when there is no radiation, a layer of the text's rectangle).
+void TTextPainter::PaintText(TCanvas* canvas, const TFont* font, const std::string& text,
+                             const TRect& rect, UINT format, TTextMode mode) {
+    UseFont(canvas, font);
+    const TTextLayer layer = MakeTextLayer(font, text, rect.Width(), rect.Height(), format);
+    const TRect textRect = Moved(layer.textRect, rect.Left, rect.Top);
+    if (mode == TTextMode::Blend) {
+        if (layer.glow)
+            BlendLayerOnCanvas(canvas, GlowRect(layer, rect), layer.glow.get(), vcl::Point(0, 0),
+                               255);
+        const int inset = layer.canvasInset;
+        if (layer.hasText)
+            DrawPlainText(canvas, text,
+                          vcl::Rect(textRect.Left + inset, textRect.Top + inset,
+                                    textRect.Right - inset, textRect.Bottom - inset),
+                          format);
+        return;
+    }
+    if (!layer.glow) {
+        if (!layer.hasText || textRect.IsEmpty())
+            return;
+        auto picture = NewTextBitmap(font, textRect.Width(), textRect.Height());
+        PaintAlphaText(picture.get(), text, vcl::Rect(0, 0, textRect.Width(), textRect.Height()),
+                       format);
+        CopyBitmapToCanvas(canvas, textRect, picture.get(), vcl::Point(0, 0));
+        return;
+    }
+    if (rect.IsEmpty())
+        return;
+    auto picture = NewClearBitmap(rect.Width(), rect.Height());
+    CopyBitmapToCanvas(vcl::GetBitmapCanvas(picture.get()),
+                       GlowRect(layer, vcl::Rect(0, 0, rect.Width(), rect.Height())),
+                       layer.glow.get(), vcl::Point(0, 0));
+    if (layer.hasText)
+        OverlayText(picture.get(), font, text, layer.textRect, format, rect.Width(), rect.Height());
+    CopyBitmapToCanvas(canvas, rect, picture.get(), vcl::Point(0, 0));
+}
+
+// On a bitmap the text is never moved in, and copy mode writes the radiation's rectangle
+// and the text's pixels straight into the target.
+void TTextPainter::PaintText(TBitmap* bitmap, const TFont* font, const std::string& text,
+                             const TRect& rect, UINT format, TTextMode mode) {
+    TCanvas* canvas = vcl::GetBitmapCanvas(bitmap);
+    UseFont(canvas, font);
+    const TTextLayer layer = MakeTextLayer(font, text, rect.Width(), rect.Height(), format);
+    const TRect textRect = Moved(layer.textRect, rect.Left, rect.Top);
+    if (mode == TTextMode::Blend) {
+        // Blending makes the target a 24-bit bitmap.
+        if (layer.glow && !GlowRect(layer, rect).IsEmpty())
+            BlendLayerClipped(bitmap, GlowRect(layer, rect), layer.glow.get(), vcl::Point(0, 0),
+                              255);
+        if (layer.hasText)
+            DrawPlainText(canvas, text, textRect, format);
+        return;
+    }
+    if (!layer.glow) {
+        if (layer.hasText)
+            PaintAlphaText(bitmap, text, textRect, format);
+        return;
+    }
+    CopyBitmapToCanvas(canvas, GlowRect(layer, rect), layer.glow.get(), vcl::Point(0, 0));
+    if (layer.hasText)
+        OverlayText(bitmap, font, text, textRect, format, rect.Width(), rect.Height());
+}
+
+void TTextPainter::PaintText(TCanvas* canvas, const char* text, const TRect& rect, UINT format,
+                             bool alpha) {
+    PaintText(canvas, canvas->GetFont(), Utf8Of(text), rect, format,
+              alpha ? TTextMode::Copy : TTextMode::Blend);
+}
+
+void TTextPainter::PaintText(TCanvas* canvas, const wchar_t* text, const TRect& rect, UINT format,
+                             bool alpha) {
+    PaintText(canvas, canvas->GetFont(), Utf8Of(text), rect, format,
+              alpha ? TTextMode::Copy : TTextMode::Blend);
+}
+
+void TTextPainter::PaintText(TBitmap* bitmap, const char* text, const TRect& rect, UINT format,
+                             bool alpha) {
+    PaintText(bitmap, vcl::GetBitmapCanvas(bitmap)->GetFont(), Utf8Of(text), rect, format,
+              alpha ? TTextMode::Copy : TTextMode::Blend);
+}
+
+void TTextPainter::PaintText(TBitmap* bitmap, const wchar_t* text, const TRect& rect, UINT format,
+                             bool alpha) {
+    PaintText(bitmap, vcl::GetBitmapCanvas(bitmap)->GetFont(), Utf8Of(text), rect, format,
+              alpha ? TTextMode::Copy : TTextMode::Blend);
+}
+
+int TTextPainter::CalcTextRect(TCanvas* canvas, const std::string& text, TRect& rect, UINT format) {
+    const std::wstring wide = rtl::Widen(text);
+    RECT r{rect.Left, rect.Top, rect.Right, rect.Bottom};
+    const int result = DrawTextW(canvas->GetHandle(), wide.c_str(), -1, &r, format | DT_CALCRECT);
+    rect = vcl::Rect(r.left, r.top, r.right, r.bottom);
+    AddMargins(rect);
+    return result;
+}
+
+int TTextPainter::CalcTextRect(TCanvas* canvas, const char* text, TRect& rect, UINT format) {
+    return CalcTextRect(canvas, Utf8Of(text), rect, format);
+}
+
+int TTextPainter::CalcTextRect(TCanvas* canvas, const wchar_t* text, TRect& rect, UINT format) {
+    return CalcTextRect(canvas, Utf8Of(text), rect, format);
+}
+
+TTextLayer TTextPainter::MakeTextLayer(const TFont*, const std::string&, int width, int height,
+                                       UINT) {
+    TTextLayer layer;
+    layer.hasText = true;
+    layer.textRect = vcl::Rect(0, 0, width, height);
+    return layer;
+}
+
+void TTextPainter::AddMargins(TRect&) const {}
+
+// TRadiateTextPainter
+
+TRadiateTextPainter::TRadiateTextPainter()
+    : m_factory(std::make_unique<OuterGlowFilterFactory>()) {}
+
+TRadiateTextPainter::~TRadiateTextPainter() = default;
+
+// The text goes R pixels in from every side of a picture of the rectangle's size, so that
+// its glow has room all round; the glow then replaces the mask. The glow covers the text's
+// own pixels too: the text itself is not drawn.
+TTextLayer TRadiateTextPainter::MakeTextLayer(const TFont* font, const std::string& text, int width,
+                                              int height, UINT format) {
+    TTextLayer layer;
+    if (width <= 0 || height <= 0) {
+        layer.glow = NewClearBitmap(0, 0);
+        return layer;
+    }
+    const int r = static_cast<int>(m_radius);
+    layer.glow = NewMaskBitmap(font, width, height);
+    DrawPlainText(vcl::GetBitmapCanvas(layer.glow.get()), text,
+                  vcl::Rect(r, r, width - r, height - r), format);
+    PaintGlow(this, layer.glow.get(), vcl::Rect(0, 0, width, height), font->GetColor());
+    return layer;
+}
+
+void TRadiateTextPainter::AddMargins(TRect& measured) const {
+    if (measured.Width() > 0 && measured.Height() > 0) {
+        const int margin = 2 * static_cast<int>(m_radius);
+        measured.Right += margin;
+        measured.Bottom += margin;
+    }
+}
+
+// TOuterGlowTextPainter
+
+// Blended onto a canvas the text sits R pixels in from the rectangle's top-left, its glow
+// text R + X and R + Y in; on a bitmap the text sits at the top-left and the glow text as on
+// a canvas, so centred text lands in the same place both ways.
+TTextLayer TOuterGlowTextPainter::MakeTextLayer(const TFont* font, const std::string& text,
+                                                int width, int height, UINT format) {
+    const int r = static_cast<int>(GetRadius());
+    const int x = m_radiationX;
+    const int y = m_radiationY;
+    TTextLayer layer;
+    if (r != 0) {
+        TFont glowFont;
+        glowFont.Assign(font);
+        glowFont.SetColor(m_glowColor);
+        layer = TRadiateTextPainter::MakeTextLayer(&glowFont, text, width - x, height - y, format);
+        layer.glowAt = vcl::Point(x, y);
+    }
+    layer.hasText = true;
+    layer.textRect = vcl::Rect(0, 0, width - x, height - y);
+    layer.canvasInset = r;
+    return layer;
+}
+
+void TOuterGlowTextPainter::AddMargins(TRect& measured) const {
+    TRadiateTextPainter::AddMargins(measured);
+    if (measured.Width() != 0 && measured.Height() != 0) {
+        measured.Right += m_radiationX;
+        measured.Bottom += m_radiationY;
+    }
+}
+
+// Free functions
+
+TTextPainter* GetPlainTextPainter() {
+    // Never destroyed: labels may still paint while the process ends.
+    static TTextPainter* const painter = new TTextPainter();
+    return painter;
+}
+
+int DrawPlainText(TCanvas* canvas, const std::string& text, const TRect& rect, UINT format) {
+    const std::wstring wide = rtl::Widen(text);
+    RECT r{rect.Left, rect.Top, rect.Right, rect.Bottom};
+    HDC dc = canvas->GetHandle();
+    SetBkMode(dc, TRANSPARENT);
+    return DrawTextW(dc, wide.c_str(), -1, &r, format);
+}
+
+int DrawPlainText(TCanvas* canvas, const char* text, const TRect& rect, UINT format) {
+    return DrawPlainText(canvas, Utf8Of(text), rect, format);
+}
+
+int DrawPlainText(TCanvas* canvas, const wchar_t* text, const TRect& rect, UINT format) {
+    return DrawPlainText(canvas, Utf8Of(text), rect, format);
+}
+
+void PaintAlphaText(TBitmap* bitmap, const std::string& text, const TRect& rect, UINT format) {
     TCanvas* canvas = vcl::GetBitmapCanvas(bitmap);
     TFont* font = canvas->GetFont();
     const TColor color = font->GetColor();
@@ -116,7 +316,7 @@ void PaintAlphaTextOf(TBitmap* bitmap, const Char* text, const TRect& rect, UINT
     canvas->FillRect(rect);
     {
         MaskQualityScope quality(font);
-        DrawPlainTextOf(canvas, text, rect, format);
+        DrawPlainText(canvas, text, rect, format);
     }
     PlaneHolder coverage(LuminancePlane(bitmap, inside), inside.Height());
     canvas->GetBrush()->SetColor(color);
@@ -124,340 +324,24 @@ void PaintAlphaTextOf(TBitmap* bitmap, const Char* text, const TRect& rect, UINT
     ApplyAlphaPlane(bitmap, inside, coverage.Get());
 }
 
-template <typename Char>
-void PaintPlainOnCanvas(TCanvas* canvas, const Char* text, const TRect& rect, UINT format,
-                        bool alpha) {
-    if (!alpha) {
-        DrawPlainTextOf(canvas, text, rect, format);
-        return;
-    }
-    if (rect.IsEmpty())
-        return;
-    auto layer = NewTextBitmap(canvas, rect);
-    PaintAlphaTextOf(layer.get(), text, vcl::Rect(0, 0, rect.Width(), rect.Height()), format);
-    CopyBitmapToCanvas(canvas, rect, layer.get(), vcl::Point(0, 0));
-}
-
-template <typename Char>
-void PaintPlainOnBitmap(TBitmap* bitmap, const Char* text, const TRect& rect, UINT format,
-                        bool alpha) {
-    if (alpha)
-        PaintAlphaTextOf(bitmap, text, rect, format);
-    else
-        DrawPlainTextOf(vcl::GetBitmapCanvas(bitmap), text, rect, format);
-}
-
-template <typename Char>
-int MeasurePlain(TCanvas* canvas, const Char* text, TRect& rect, UINT format) {
-    RECT r = ToRECT(rect);
-    const int result = CallDrawText(canvas->GetHandle(), text, &r, format | DT_CALCRECT);
-    rect = FromRECT(r);
-    return result;
-}
-
-} // namespace
-
-// TTextPainter
-
-void TTextPainter::PaintText(TCanvas* canvas, const char* text, const TRect& rect, UINT format,
-                             bool alpha) {
-    PaintPlainOnCanvas(canvas, text, rect, format, alpha);
-}
-
-void TTextPainter::PaintText(TCanvas* canvas, const wchar_t* text, const TRect& rect, UINT format,
-                             bool alpha) {
-    PaintPlainOnCanvas(canvas, text, rect, format, alpha);
-}
-
-void TTextPainter::PaintText(TBitmap* bitmap, const char* text, const TRect& rect, UINT format,
-                             bool alpha) {
-    PaintPlainOnBitmap(bitmap, text, rect, format, alpha);
-}
-
-void TTextPainter::PaintText(TBitmap* bitmap, const wchar_t* text, const TRect& rect, UINT format,
-                             bool alpha) {
-    PaintPlainOnBitmap(bitmap, text, rect, format, alpha);
-}
-
-int TTextPainter::CalcTextRect(TCanvas* canvas, const char* text, TRect& rect, UINT format) {
-    return MeasurePlain(canvas, text, rect, format);
-}
-
-int TTextPainter::CalcTextRect(TCanvas* canvas, const wchar_t* text, TRect& rect, UINT format) {
-    return MeasurePlain(canvas, text, rect, format);
-}
-
-// TRadiateTextPainter
-
-TRadiateTextPainter::TRadiateTextPainter()
-    : m_factory(std::make_unique<OuterGlowFilterFactory>()) {}
-
-TRadiateTextPainter::~TRadiateTextPainter() = default;
-
-// The text goes R pixels in from every side of a temporary of the rectangle's size, so
-// that its glow has room all round; the glow replaces the mask and is then laid onto the
-// target (blend mode) or copied there with its alpha (alpha mode). The glow covers the
-// text's own pixels too: the text itself is not drawn.
-template <typename Char>
-void TRadiateTextPainter::PaintOnCanvas(TCanvas* canvas, const Char* text, const TRect& rect,
-                                        UINT format, bool alpha) {
-    if (rect.IsEmpty())
-        return;
-    const int r = static_cast<int>(m_radius);
-    const int width = rect.Width();
-    const int height = rect.Height();
-    auto mask = NewMaskBitmap(canvas, rect);
-    DrawPlainTextOf(vcl::GetBitmapCanvas(mask.get()), text, vcl::Rect(r, r, width - r, height - r),
-                    format);
-    PaintGlow(this, mask.get(), vcl::Rect(0, 0, width, height), canvas->GetFont()->GetColor());
-    if (alpha)
-        CopyBitmapToCanvas(canvas, rect, mask.get(), vcl::Point(0, 0));
-    else
-        BlendLayerOnCanvas(canvas, rect, mask.get(), vcl::Point(0, 0), 255);
-}
-
-template <typename Char>
-void TRadiateTextPainter::PaintOnBitmap(TBitmap* bitmap, const Char* text, const TRect& rect,
-                                        UINT format, bool alpha) {
-    if (rect.IsEmpty())
-        return;
-    const int r = static_cast<int>(m_radius);
-    TCanvas* canvas = vcl::GetBitmapCanvas(bitmap);
-    if (alpha) {
-        // Straight into the target: the mask in the rectangle, then its glow over it.
-        canvas->GetBrush()->SetColor(clBlack);
-        canvas->FillRect(rect);
-        TFont* font = canvas->GetFont();
-        FontColorScope color(font);
-        font->SetColor(clWhite);
-        {
-            MaskQualityScope quality(font);
-            DrawPlainTextOf(canvas, text,
-                            vcl::Rect(rect.Left + r, rect.Top + r, rect.Right - r, rect.Bottom - r),
-                            format);
-        }
-        PaintGlow(this, bitmap, rect, color.Saved());
-        return;
-    }
-    const int width = rect.Width();
-    const int height = rect.Height();
-    auto mask = NewMaskBitmap(canvas, rect);
-    DrawPlainTextOf(vcl::GetBitmapCanvas(mask.get()), text, vcl::Rect(r, r, width - r, height - r),
-                    format);
-    PaintGlow(this, mask.get(), vcl::Rect(0, 0, width, height), canvas->GetFont()->GetColor());
-    // Blending makes the target a 24-bit bitmap.
-    BlendLayerClipped(bitmap, rect, mask.get(), vcl::Point(0, 0), 255);
-}
-
-template <typename Char>
-int TRadiateTextPainter::Measure(TCanvas* canvas, const Char* text, TRect& rect, UINT format) {
-    const int result = TTextPainter::CalcTextRect(canvas, text, rect, format);
-    if (rect.Width() > 0 && rect.Height() > 0) {
-        const int margin = 2 * static_cast<int>(m_radius);
-        rect.Right += margin;
-        rect.Bottom += margin;
-    }
-    return result;
-}
-
-void TRadiateTextPainter::PaintText(TCanvas* canvas, const char* text, const TRect& rect,
-                                    UINT format, bool alpha) {
-    PaintOnCanvas(canvas, text, rect, format, alpha);
-}
-
-void TRadiateTextPainter::PaintText(TCanvas* canvas, const wchar_t* text, const TRect& rect,
-                                    UINT format, bool alpha) {
-    PaintOnCanvas(canvas, text, rect, format, alpha);
-}
-
-void TRadiateTextPainter::PaintText(TBitmap* bitmap, const char* text, const TRect& rect,
-                                    UINT format, bool alpha) {
-    PaintOnBitmap(bitmap, text, rect, format, alpha);
-}
-
-void TRadiateTextPainter::PaintText(TBitmap* bitmap, const wchar_t* text, const TRect& rect,
-                                    UINT format, bool alpha) {
-    PaintOnBitmap(bitmap, text, rect, format, alpha);
-}
-
-int TRadiateTextPainter::CalcTextRect(TCanvas* canvas, const char* text, TRect& rect, UINT format) {
-    return Measure(canvas, text, rect, format);
-}
-
-int TRadiateTextPainter::CalcTextRect(TCanvas* canvas, const wchar_t* text, TRect& rect,
-                                      UINT format) {
-    return Measure(canvas, text, rect, format);
-}
-
-// TOuterGlowTextPainter
-
-// Blend mode on a canvas: the text R pixels in from the rectangle's top-left, its glow text
-// R + X and R + Y in. On a bitmap the text sits at the top-left and the glow text as on a
-// canvas; centred text lands in the same place both ways.
-template <typename Char>
-void TOuterGlowTextPainter::PaintOnCanvas(TCanvas* canvas, const Char* text, const TRect& rect,
-                                          UINT format, bool alpha) {
-    const int r = static_cast<int>(GetRadius());
-    const int x = m_radiationX;
-    const int y = m_radiationY;
-    if (!alpha) {
-        TFont* font = canvas->GetFont();
-        FontColorScope color(font);
-        font->SetColor(m_glowColor);
-        if (r != 0)
-            TRadiateTextPainter::PaintText(
-                canvas, text, vcl::Rect(rect.Left + x, rect.Top + y, rect.Right, rect.Bottom),
-                format, false);
-        font->SetColor(color.Saved());
-        TTextPainter::PaintText(
-            canvas, text,
-            vcl::Rect(rect.Left + r, rect.Top + r, rect.Right - r - x, rect.Bottom - r - y), format,
-            false);
-        return;
-    }
-    const int width = rect.Width();
-    const int height = rect.Height();
-    if (r == 0) {
-        TTextPainter::PaintText(
-            canvas, text,
-            vcl::Rect(rect.Left, rect.Top, rect.Left + width - x, rect.Top + height - y), format,
-            true);
-        return;
-    }
-    if (rect.IsEmpty())
-        return;
-    // The glow and the text each become a W x H layer; every text pixel with any coverage
-    // then replaces the glow pixel under it.
-    auto glow = NewClearBitmap(width, height);
-    TFont* glowFont = vcl::GetBitmapCanvas(glow.get())->GetFont();
-    glowFont->Assign(canvas->GetFont());
-    glowFont->SetColor(m_glowColor);
-    TRadiateTextPainter::PaintText(vcl::GetBitmapCanvas(glow.get()), text,
-                                   vcl::Rect(x, y, width, height), format, true);
-    auto plain = NewClearBitmap(width, height);
-    vcl::GetBitmapCanvas(plain.get())->GetFont()->Assign(canvas->GetFont());
-    TTextPainter::PaintText(vcl::GetBitmapCanvas(plain.get()), text,
-                            vcl::Rect(0, 0, width - x, height - y), format, true);
-    // A negative offset makes the text's rectangle larger than the layers.
-    TPoint origin = vcl::Point(0, 0);
-    const TRect overlay =
-        ClipLayerRect(glow.get(), vcl::Rect(0, 0, width - x, height - y), plain.get(), origin);
-    OverlayOpaquePixels(glow.get(), overlay, plain.get(), origin);
-    CopyBitmapToCanvas(canvas, rect, glow.get(), vcl::Point(0, 0));
-}
-
-template <typename Char>
-void TOuterGlowTextPainter::PaintOnBitmap(TBitmap* bitmap, const Char* text, const TRect& rect,
-                                          UINT format, bool alpha) {
-    const int r = static_cast<int>(GetRadius());
-    const int x = m_radiationX;
-    const int y = m_radiationY;
-    TFont* font = vcl::GetBitmapCanvas(bitmap)->GetFont();
-    const TRect textRect = vcl::Rect(rect.Left, rect.Top, rect.Right - x, rect.Bottom - y);
-    const TRect glowRect = vcl::Rect(rect.Left + x, rect.Top + y, rect.Right, rect.Bottom);
-    if (!alpha) {
-        FontColorScope color(font);
-        font->SetColor(m_glowColor);
-        if (r != 0)
-            TRadiateTextPainter::PaintText(bitmap, text, glowRect, format, false);
-        font->SetColor(color.Saved());
-        TTextPainter::PaintText(bitmap, text, textRect, format, false);
-        return;
-    }
-    if (r == 0) {
-        PaintAlphaTextOf(bitmap, text, textRect, format);
-        return;
-    }
-    auto plain = NewClearBitmap(rect.Width(), rect.Height());
-    vcl::GetBitmapCanvas(plain.get())->GetFont()->Assign(font);
-    PaintAlphaTextOf(plain.get(), text, vcl::Rect(0, 0, textRect.Width(), textRect.Height()),
-                     format);
-    {
-        FontColorScope color(font);
-        font->SetColor(m_glowColor);
-        TRadiateTextPainter::PaintText(bitmap, text, glowRect, format, true);
-    }
-    // Clipped to the target and to the text layer, which a negative offset or a rectangle
-    // reaching out of the target would overrun.
-    TPoint origin = vcl::Point(0, 0);
-    const TRect overlay = ClipLayerRect(bitmap, textRect, plain.get(), origin);
-    OverlayOpaquePixels(bitmap, overlay, plain.get(), origin);
-}
-
-template <typename Char>
-int TOuterGlowTextPainter::Measure(TCanvas* canvas, const Char* text, TRect& rect, UINT format) {
-    const int result = TRadiateTextPainter::CalcTextRect(canvas, text, rect, format);
-    if (rect.Width() != 0 && rect.Height() != 0) {
-        rect.Right += m_radiationX;
-        rect.Bottom += m_radiationY;
-    }
-    return result;
-}
-
-void TOuterGlowTextPainter::PaintText(TCanvas* canvas, const char* text, const TRect& rect,
-                                      UINT format, bool alpha) {
-    PaintOnCanvas(canvas, text, rect, format, alpha);
-}
-
-void TOuterGlowTextPainter::PaintText(TCanvas* canvas, const wchar_t* text, const TRect& rect,
-                                      UINT format, bool alpha) {
-    PaintOnCanvas(canvas, text, rect, format, alpha);
-}
-
-void TOuterGlowTextPainter::PaintText(TBitmap* bitmap, const char* text, const TRect& rect,
-                                      UINT format, bool alpha) {
-    PaintOnBitmap(bitmap, text, rect, format, alpha);
-}
-
-void TOuterGlowTextPainter::PaintText(TBitmap* bitmap, const wchar_t* text, const TRect& rect,
-                                      UINT format, bool alpha) {
-    PaintOnBitmap(bitmap, text, rect, format, alpha);
-}
-
-int TOuterGlowTextPainter::CalcTextRect(TCanvas* canvas, const char* text, TRect& rect,
-                                        UINT format) {
-    return Measure(canvas, text, rect, format);
-}
-
-int TOuterGlowTextPainter::CalcTextRect(TCanvas* canvas, const wchar_t* text, TRect& rect,
-                                        UINT format) {
-    return Measure(canvas, text, rect, format);
-}
-
-// Free functions
-
-TTextPainter* GetPlainTextPainter() {
-    // Never destroyed: labels may still paint while the process ends.
-    static TTextPainter* const painter = new TTextPainter();
-    return painter;
-}
-
-int DrawPlainText(TCanvas* canvas, const char* text, const TRect& rect, UINT format) {
-    return DrawPlainTextOf(canvas, text, rect, format);
-}
-
-int DrawPlainText(TCanvas* canvas, const wchar_t* text, const TRect& rect, UINT format) {
-    return DrawPlainTextOf(canvas, text, rect, format);
-}
-
 void PaintAlphaText(TBitmap* bitmap, const char* text, const TRect& rect, UINT format) {
-    PaintAlphaTextOf(bitmap, text, rect, format);
+    PaintAlphaText(bitmap, Utf8Of(text), rect, format);
 }
 
 void PaintAlphaText(TBitmap* bitmap, const wchar_t* text, const TRect& rect, UINT format) {
-    PaintAlphaTextOf(bitmap, text, rect, format);
+    PaintAlphaText(bitmap, Utf8Of(text), rect, format);
 }
 
-std::unique_ptr<TBitmap> NewTextBitmap(TCanvas* canvas, const TRect& rect) {
+std::unique_ptr<TBitmap> NewTextBitmap(const TFont* font, int width, int height) {
     auto bitmap = std::make_unique<TBitmap>();
     bitmap->SetPixelFormat(vcl::pf32bit);
-    bitmap->SetSize(rect.Width(), rect.Height());
-    vcl::GetBitmapCanvas(bitmap.get())->GetFont()->Assign(canvas->GetFont());
+    bitmap->SetSize(width, height);
+    vcl::GetBitmapCanvas(bitmap.get())->SetFont(font);
     return bitmap;
 }
 
-std::unique_ptr<TBitmap> NewMaskBitmap(TCanvas* canvas, const TRect& rect) {
-    auto bitmap = NewTextBitmap(canvas, rect);
+std::unique_ptr<TBitmap> NewMaskBitmap(const TFont* font, int width, int height) {
+    auto bitmap = NewTextBitmap(font, width, height);
     TCanvas* maskCanvas = vcl::GetBitmapCanvas(bitmap.get());
     maskCanvas->GetBrush()->SetColor(clBlack);
     maskCanvas->FillRect(vcl::Rect(0, 0, bitmap->GetWidth(), bitmap->GetHeight()));

@@ -8,11 +8,19 @@
 // and the helpers they are made of (DrawPlainText, PaintAlphaText, the temporary bitmaps,
 // GlowPlane, PaintGlow).
 //
-// Every drawing operation takes ANSI or wide text, a canvas or a bitmap, and a mode. In
-// blend mode the text is laid onto the target's pixels. In alpha mode the painter writes
-// colour and alpha into a 32-bit target: pixels that get neither text nor glow become
-// (0, 0, 0, 0), so the result can serve as a layer itself. The font is the target canvas's
-// font; painters change its colour only, and give it back except where said otherwise.
+// A painter says what it makes of a text in a rectangle of a given size (MakeTextLayer, its
+// one drawing virtual): the radiation as a straight-alpha picture, and where the text
+// itself goes. PaintText, the same for every painter, delivers that onto a canvas or a
+// bitmap. In blend mode the radiation is laid onto the target's pixels and the text is
+// drawn onto them with DrawText. In copy mode (alpha mode) the painter writes colour and
+// alpha into a 32-bit target: pixels that get neither text nor glow become (0, 0, 0, 0),
+// so the result can serve as a layer itself; text pixels with any coverage replace the
+// glow under them.
+//
+// Texts are UTF-8 and reach the system through the wide functions. The caller chooses the
+// font (face, pixel height, style, colour); the target's canvas takes a copy of it. The
+// shorter forms that take no font draw in the target canvas's own font, and take ANSI
+// text as UTF-8 or wide text as it is.
 //
 // A glow painter belongs to whoever made it and ends through Release (OwnedPainter does
 // that); Release on the shared plain painter does nothing.
@@ -20,18 +28,40 @@
 #include "gui/Painter/OuterGlowFilterFactory.h"
 #include "gui/graphics/IntensityPlane.h"
 #include "vcl/core/Bitmap.h"
+#include "vcl/core/Font.h"
 #include "vcl/core/Types.h"
 #include "vcl/win/Canvas.h"
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace gs {
 
 using vcl::TBitmap;
 using vcl::TCanvas;
 using vcl::TColor;
+using vcl::TFont;
+using vcl::TPoint;
 using vcl::TRect;
+
+enum class TTextMode {
+    Blend, // laid onto the target's pixels
+    Copy,  // colour and alpha written into a 32-bit target
+};
+
+// What a painter makes of a text in a rectangle of a given size; places are relative to
+// the rectangle's top-left.
+struct TTextLayer {
+    // The radiation, 32-bit with straight alpha; null for a painter that draws none.
+    std::unique_ptr<TBitmap> glow;
+    TPoint glowAt = {0, 0};
+    // Whether the text itself is drawn, and where. Blended onto a canvas, its rectangle is
+    // moved in by canvasInset on every side.
+    bool hasText = false;
+    TRect textRect = {0, 0, 0, 0};
+    int canvasInset = 0;
+};
 
 class TTextPainter {
 public:
@@ -39,22 +69,30 @@ public:
     TTextPainter(const TTextPainter&) = delete;
     TTextPainter& operator=(const TTextPainter&) = delete;
 
-    // Draws zero-terminated text (null counts as empty) into the rectangle with DrawText
-    // format flags.
-    virtual void PaintText(TCanvas* canvas, const char* text, const TRect& rect, UINT format,
-                           bool alpha);
-    virtual void PaintText(TCanvas* canvas, const wchar_t* text, const TRect& rect, UINT format,
-                           bool alpha);
-    virtual void PaintText(TBitmap* bitmap, const char* text, const TRect& rect, UINT format,
-                           bool alpha);
-    virtual void PaintText(TBitmap* bitmap, const wchar_t* text, const TRect& rect, UINT format,
-                           bool alpha);
+    // Draws the text in the font into the rectangle with DrawText format flags; the
+    // target's canvas keeps a copy of the font.
+    void PaintText(TCanvas* canvas, const TFont* font, const std::string& text, const TRect& rect,
+                   UINT format, TTextMode mode);
+    void PaintText(TBitmap* bitmap, const TFont* font, const std::string& text, const TRect& rect,
+                   UINT format, TTextMode mode);
+    // The same in the target canvas's font; null text counts as empty, alpha is copy mode.
+    void PaintText(TCanvas* canvas, const char* text, const TRect& rect, UINT format, bool alpha);
+    void PaintText(TCanvas* canvas, const wchar_t* text, const TRect& rect, UINT format,
+                   bool alpha);
+    void PaintText(TBitmap* bitmap, const char* text, const TRect& rect, UINT format, bool alpha);
+    void PaintText(TBitmap* bitmap, const wchar_t* text, const TRect& rect, UINT format,
+                   bool alpha);
 
-    // Sets Right and Bottom to the extent the text needs from Left and Top, glow margins
-    // included. The plain painter returns DrawText's result (the text height); the glow
-    // painters' results mean nothing.
-    virtual int CalcTextRect(TCanvas* canvas, const char* text, TRect& rect, UINT format);
-    virtual int CalcTextRect(TCanvas* canvas, const wchar_t* text, TRect& rect, UINT format);
+    // Sets Right and Bottom to the extent the text needs in the canvas's font from Left and
+    // Top, glow margins included. Returns DrawText's result (the text height) for the plain
+    // painter; the glow painters' results mean nothing.
+    int CalcTextRect(TCanvas* canvas, const std::string& text, TRect& rect, UINT format);
+    int CalcTextRect(TCanvas* canvas, const char* text, TRect& rect, UINT format);
+    int CalcTextRect(TCanvas* canvas, const wchar_t* text, TRect& rect, UINT format);
+
+    // What the painter makes of the text in the font in a width x height rectangle.
+    virtual TTextLayer MakeTextLayer(const TFont* font, const std::string& text, int width,
+                                     int height, UINT format);
 
     // The owner gives the painter up.
     virtual void Release() {}
@@ -62,22 +100,18 @@ public:
 protected:
     // Painters end through Release.
     virtual ~TTextPainter() = default;
+
+    // Grows a measured text rectangle by the painter's glow margins.
+    virtual void AddMargins(TRect& measured) const;
 };
 
 class TRadiateTextPainter : public TTextPainter {
 public:
     TRadiateTextPainter();
 
-    void PaintText(TCanvas* canvas, const char* text, const TRect& rect, UINT format,
-                   bool alpha) override;
-    void PaintText(TCanvas* canvas, const wchar_t* text, const TRect& rect, UINT format,
-                   bool alpha) override;
-    void PaintText(TBitmap* bitmap, const char* text, const TRect& rect, UINT format,
-                   bool alpha) override;
-    void PaintText(TBitmap* bitmap, const wchar_t* text, const TRect& rect, UINT format,
-                   bool alpha) override;
-    int CalcTextRect(TCanvas* canvas, const char* text, TRect& rect, UINT format) override;
-    int CalcTextRect(TCanvas* canvas, const wchar_t* text, TRect& rect, UINT format) override;
+    // The glow of the text placed R pixels in from every side, in the font's colour.
+    TTextLayer MakeTextLayer(const TFont* font, const std::string& text, int width, int height,
+                             UINT format) override;
     void Release() override { delete this; }
 
     // Glow strength, 255 = full.
@@ -94,17 +128,10 @@ public:
 
 protected:
     ~TRadiateTextPainter() override;
+    // 2R in width and height, unless the measurement is empty.
+    void AddMargins(TRect& measured) const override;
 
 private:
-    template <typename Char>
-    void PaintOnCanvas(TCanvas* canvas, const Char* text, const TRect& rect, UINT format,
-                       bool alpha);
-    template <typename Char>
-    void PaintOnBitmap(TBitmap* bitmap, const Char* text, const TRect& rect, UINT format,
-                       bool alpha);
-    template <typename Char>
-    int Measure(TCanvas* canvas, const Char* text, TRect& rect, UINT format);
-
     std::uint8_t m_opacity = 255;
     std::uint32_t m_radius = 0;
     std::uint8_t m_spread = 0;
@@ -115,16 +142,10 @@ class TOuterGlowTextPainter : public TRadiateTextPainter {
 public:
     TOuterGlowTextPainter() = default;
 
-    void PaintText(TCanvas* canvas, const char* text, const TRect& rect, UINT format,
-                   bool alpha) override;
-    void PaintText(TCanvas* canvas, const wchar_t* text, const TRect& rect, UINT format,
-                   bool alpha) override;
-    void PaintText(TBitmap* bitmap, const char* text, const TRect& rect, UINT format,
-                   bool alpha) override;
-    void PaintText(TBitmap* bitmap, const wchar_t* text, const TRect& rect, UINT format,
-                   bool alpha) override;
-    int CalcTextRect(TCanvas* canvas, const char* text, TRect& rect, UINT format) override;
-    int CalcTextRect(TCanvas* canvas, const wchar_t* text, TRect& rect, UINT format) override;
+    // The text in (0, 0, W - X, H - Y), 2R smaller when blended onto a canvas; with R not 0
+    // its radiation in the glow colour from (X, Y).
+    TTextLayer MakeTextLayer(const TFont* font, const std::string& text, int width, int height,
+                             UINT format) override;
 
     TColor GetGlowColor() const { return m_glowColor; }
     void SetGlowColor(TColor color) { m_glowColor = color; }
@@ -136,17 +157,10 @@ public:
 
 protected:
     ~TOuterGlowTextPainter() override = default;
+    // The radiation's margins, then the offset, unless the measurement is empty.
+    void AddMargins(TRect& measured) const override;
 
 private:
-    template <typename Char>
-    void PaintOnCanvas(TCanvas* canvas, const Char* text, const TRect& rect, UINT format,
-                       bool alpha);
-    template <typename Char>
-    void PaintOnBitmap(TBitmap* bitmap, const Char* text, const TRect& rect, UINT format,
-                       bool alpha);
-    template <typename Char>
-    int Measure(TCanvas* canvas, const Char* text, TRect& rect, UINT format);
-
     TColor m_glowColor = 0xBFFFFF;
     std::int32_t m_radiationX = 0;
     std::int32_t m_radiationY = 0;
@@ -164,23 +178,26 @@ template <typename Painter> using OwnedPainter = std::unique_ptr<Painter, Releas
 // The shared plain painter, made on first use and kept for the life of the process.
 TTextPainter* GetPlainTextPainter();
 
-// DrawText on the canvas with a transparent background, into a copy of the rectangle;
-// returns DrawText's result.
+// DrawText (the wide one) on the canvas in its font with a transparent background, into a
+// copy of the rectangle; returns DrawText's result. Null text counts as empty.
+int DrawPlainText(TCanvas* canvas, const std::string& text, const TRect& rect, UINT format);
 int DrawPlainText(TCanvas* canvas, const char* text, const TRect& rect, UINT format);
 int DrawPlainText(TCanvas* canvas, const wchar_t* text, const TRect& rect, UINT format);
 
-// Alpha-mode text on a 32-bit bitmap: every pixel of the rectangle gets the font's colour
-// and its text coverage as alpha, (0, 0, 0, 0) where there is none. Leaves the bitmap
-// canvas's font colour white. The part of the rectangle outside the bitmap is left out.
+// Alpha-mode text on a 32-bit bitmap in its canvas's font: every pixel of the rectangle
+// gets the font's colour and its text coverage as alpha, (0, 0, 0, 0) where there is none.
+// Leaves the bitmap canvas's font colour white. The part of the rectangle outside the
+// bitmap is left out.
+void PaintAlphaText(TBitmap* bitmap, const std::string& text, const TRect& rect, UINT format);
 void PaintAlphaText(TBitmap* bitmap, const char* text, const TRect& rect, UINT format);
 void PaintAlphaText(TBitmap* bitmap, const wchar_t* text, const TRect& rect, UINT format);
 
-// A new 32-bit bitmap of the rectangle's size (pixels (0, 0, 0, 0)) whose canvas font is a
-// copy of the canvas's font.
-std::unique_ptr<TBitmap> NewTextBitmap(TCanvas* canvas, const TRect& rect);
+// A new 32-bit bitmap of that size (pixels (0, 0, 0, 0)) whose canvas font is a copy of
+// the font.
+std::unique_ptr<TBitmap> NewTextBitmap(const TFont* font, int width, int height);
 // NewTextBitmap filled black, with a white font rendered in grey anti-aliasing: ready for
 // a coverage mask.
-std::unique_ptr<TBitmap> NewMaskBitmap(TCanvas* canvas, const TRect& rect);
+std::unique_ptr<TBitmap> NewMaskBitmap(const TFont* font, int width, int height);
 // A new 32-bit bitmap of that size, pixels (0, 0, 0, 0), brush black.
 std::unique_ptr<TBitmap> NewClearBitmap(int width, int height);
 

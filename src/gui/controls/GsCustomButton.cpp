@@ -62,11 +62,7 @@ void GsCustomButton::DrawFace(vcl::TBitmap* face, int state) {
 
 void GsCustomButton::DrawCaption(vcl::TBitmap* face, int state) {
     const UINT format = DT_CENTER | (m_wordWrap ? DT_WORDBREAK : DT_VCENTER | DT_SINGLELINE);
-    vcl::TCanvas* canvas = vcl::GetBitmapCanvas(face);
-    canvas->SetFont(GetFont());
-    if (!GetEnabled())
-        canvas->GetFont()->SetColor(vcl::clGrayText);
-    GetTextPainter(state)->PaintText(face, GetCaption().c_str(), GetClientRect(), format, false);
+    GetTextPainter(state)->PaintText(face, GetCaption(), GetClientRect(), format, false);
 }
 
 bool GsCustomButton::FitToRaised(const vcl::TBitmap* raised, int& newWidth, int& newHeight) const {

@@ -130,7 +130,7 @@ void GsLabel::DoDrawText(vcl::TRect& rect, UINT flags) {
     if (!GetShowAccelChar())
         flags |= DT_NOPREFIX;
     if ((flags & DT_CALCRECT) != 0) {
-        m_painter->CalcTextRect(canvas, text.c_str(), rect, flags);
+        m_painter->CalcTextRect(canvas, text, rect, flags);
         return;
     }
     if (!GetTransparent()) {
@@ -138,13 +138,12 @@ void GsLabel::DoDrawText(vcl::TRect& rect, UINT flags) {
         canvas->FillRect(rect);
     }
     if (GetEnabled()) {
-        m_painter->PaintText(canvas, text.c_str(), rect, flags, false);
+        m_painter->PaintText(canvas, canvas->GetFont(), text, rect, flags, TTextMode::Blend);
         return;
     }
-    TTextPainter* plain = GetPlainTextPainter();
     canvas->GetFont()->SetColor(vcl::clGrayText);
-    plain->PaintText(canvas, text.c_str(), rect, flags, false);
-    plain->Release();
+    GetPlainTextPainter()->PaintText(canvas, canvas->GetFont(), text, rect, flags,
+                                     TTextMode::Blend);
 }
 
 } // namespace gs

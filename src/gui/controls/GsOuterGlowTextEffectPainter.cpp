@@ -4,9 +4,13 @@
 
 namespace gs {
 
-void GsOuterGlowTextEffectPainter::UseStyleFont(TCanvas* canvas) const {
-    canvas->SetFont(m_effect->GetFont());
+namespace {
+
+TTextMode ModeOf(bool alpha) {
+    return alpha ? TTextMode::Copy : TTextMode::Blend;
 }
+
+} // namespace
 
 TRect GsOuterGlowTextEffectPainter::Offset(const TRect& rect) const {
     const int x = m_effect->GetOffsetX();
@@ -14,39 +18,21 @@ TRect GsOuterGlowTextEffectPainter::Offset(const TRect& rect) const {
     return vcl::Rect(rect.Left + x, rect.Top + y, rect.Right + x, rect.Bottom + y);
 }
 
-void GsOuterGlowTextEffectPainter::PaintText(TCanvas* canvas, const char* text, const TRect& rect,
-                                             UINT format, bool alpha) {
-    UseStyleFont(canvas);
-    m_effect->GetGlowPainter()->PaintText(canvas, text, rect, format, alpha);
+void GsOuterGlowTextEffectPainter::PaintText(TCanvas* canvas, const std::string& text,
+                                             const TRect& rect, UINT format, bool alpha) const {
+    m_effect->GetGlowPainter()->PaintText(canvas, m_effect->GetFont(), text, rect, format,
+                                          ModeOf(alpha));
 }
 
-void GsOuterGlowTextEffectPainter::PaintText(TCanvas* canvas, const wchar_t* text,
-                                             const TRect& rect, UINT format, bool alpha) {
-    UseStyleFont(canvas);
-    m_effect->GetGlowPainter()->PaintText(canvas, text, rect, format, alpha);
+void GsOuterGlowTextEffectPainter::PaintText(TBitmap* bitmap, const std::string& text,
+                                             const TRect& rect, UINT format, bool alpha) const {
+    m_effect->GetGlowPainter()->PaintText(bitmap, m_effect->GetFont(), text, Offset(rect), format,
+                                          ModeOf(alpha));
 }
 
-void GsOuterGlowTextEffectPainter::PaintText(TBitmap* bitmap, const char* text, const TRect& rect,
-                                             UINT format, bool alpha) {
-    UseStyleFont(vcl::GetBitmapCanvas(bitmap));
-    m_effect->GetGlowPainter()->PaintText(bitmap, text, Offset(rect), format, alpha);
-}
-
-void GsOuterGlowTextEffectPainter::PaintText(TBitmap* bitmap, const wchar_t* text,
-                                             const TRect& rect, UINT format, bool alpha) {
-    UseStyleFont(vcl::GetBitmapCanvas(bitmap));
-    m_effect->GetGlowPainter()->PaintText(bitmap, text, Offset(rect), format, alpha);
-}
-
-int GsOuterGlowTextEffectPainter::CalcTextRect(TCanvas* canvas, const char* text, TRect& rect,
-                                               UINT format) {
-    UseStyleFont(canvas);
-    return m_effect->GetGlowPainter()->CalcTextRect(canvas, text, rect, format);
-}
-
-int GsOuterGlowTextEffectPainter::CalcTextRect(TCanvas* canvas, const wchar_t* text, TRect& rect,
-                                               UINT format) {
-    UseStyleFont(canvas);
+int GsOuterGlowTextEffectPainter::CalcTextRect(TCanvas* canvas, const std::string& text,
+                                               TRect& rect, UINT format) const {
+    canvas->SetFont(m_effect->GetFont());
     return m_effect->GetGlowPainter()->CalcTextRect(canvas, text, rect, format);
 }
 

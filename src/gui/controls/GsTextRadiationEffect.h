@@ -2,7 +2,7 @@
 // GsTextRadiationEffect: one glow-text style of a skinned control: a font, the glow's
 // settings (kept in an outer-glow text painter of its own) and an offset that moves the
 // whole caption when it is drawn on a bitmap. Controls draw with its effect painter
-// (GsOuterGlowTextEffectPainter), which puts the style's font on the target first.
+// (GsOuterGlowTextEffectPainter), which hands the style's font to the glow painter.
 //
 // After construction: Opacity 255, Radius 0, Spread 0, Color 0xBFFFFF (the glow's colour;
 // the text's is the font's), RadiationX and RadiationY 0, OffsetX and OffsetY 0, and the

@@ -2,6 +2,7 @@
 
 #include "gui/widget/PremultiplyAlpha.h"
 #include "gui/widget/ShadowPictures.h"
+#include "layout/Layout.h"
 
 namespace gs {
 
@@ -21,7 +22,7 @@ void TDropShadowForm::Build(const Design& design, const std::string& pictureFile
     SetBorderStyle(vcl::bsNone);
     SetScaled(false);
     GetFont()->SetName("MS Sans Serif");
-    GetFont()->SetHeight(-11);
+    GetFont()->SetHeight(-layout::kFormFontHeight);
     SetClientWidth(design.clientWidth);
     SetClientHeight(design.clientHeight);
     m_background = new vcl::TImage(this);

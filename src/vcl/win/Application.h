@@ -29,6 +29,7 @@
 #include "vcl/core/Exceptions.h"
 #include "vcl/win/BoundWindow.h"
 #include "vcl/win/Icon.h"
+#include "vcl/win/InputRecord.h"
 #include "vcl/win/Message.h"
 
 #include <exception>
@@ -52,6 +53,8 @@ struct ClassLibraryRecords {
     std::vector<TControlCanvas*> canvasesWithOwnDC;
     // Every menu item by its command number (see TMenuItem).
     std::map<UINT, TMenuItem*> menuCommands;
+    // The mouse capture and the press that may become a click (see TInputRecord).
+    TInputRecord input;
 };
 } // namespace detail
 

@@ -14,12 +14,12 @@ namespace vcl {
 
 namespace {
 
-// The control that holds the mouse capture (through its own window, or its parent's for a
-// window-less control), or null.
-TControl* g_captureControl = nullptr;
-
 std::vector<TControlCanvas*>& CanvasesWithOwnDC() {
     return Application->GetRecords().canvasesWithOwnDC;
+}
+
+TInputRecord& Input() {
+    return Application->GetRecords().input;
 }
 
 } // namespace
@@ -61,14 +61,11 @@ TControlCanvas::~TControlCanvas() {
 
 void TControlCanvas::CreateHandle() {
     if (!m_ownDC) {
-        HWND window = nullptr;
+        TWinControl* host = m_control->GetInputHost();
+        HWND window = host != nullptr ? host->GetHandle() : nullptr;
         TPoint offset;
-        if (auto* windowed = dynamic_cast<TWinControl*>(m_control)) {
-            window = windowed->GetHandle();
-        } else if (TWinControl* parent = m_control->GetParent()) {
-            window = parent->GetHandle();
+        if (host != m_control)
             offset = Point(m_control->GetLeft(), m_control->GetTop());
-        }
         if (window == nullptr)
             return;
         m_ownDC.emplace(window);
@@ -109,10 +106,7 @@ TControl::TControl(TComponent* owner) : TComponent(owner), m_windowProc(this, &T
 }
 
 TControl::~TControl() {
-    if (g_captureControl == this) {
-        g_captureControl = nullptr;
-        ReleaseCapture();
-    }
+    Input().Forget(this);
     Application->GetHintWindow().Remove(this);
     if (m_parent != nullptr)
         m_parent->RemoveControl(this);
@@ -313,7 +307,8 @@ void TControl::UpdateHintTool() {
 }
 
 HWND TControl::GetHintHost() const {
-    return m_parent != nullptr ? m_parent->HandleOrNull() : nullptr;
+    const TWinControl* host = GetInputHost();
+    return host != nullptr ? host->HandleOrNull() : nullptr;
 }
 
 void TControl::SetParentFont(bool parentFont) {
@@ -480,7 +475,7 @@ void TControl::HandleButtonDown(TMessage& message, TMouseButton button, bool dou
             if (doubleClick)
                 DblClick();
             else
-                m_clicked = true;
+                Input().Press(this);
         }
     }
     MouseDown(button, shift, GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam));
@@ -492,7 +487,7 @@ void TControl::HandleButtonUp(TMessage& message, TMouseButton button) {
     const int y = GET_Y_LPARAM(message.LParam);
     if (button == mbLeft) {
         // Read before the capture goes: letting it go reports a lost capture.
-        const bool clicked = std::exchange(m_clicked, false);
+        const bool clicked = Input().EndPress(this);
         if (m_controlStyle.Contains(csCaptureMouse))
             SetMouseCapture(false);
         if (clicked) {
@@ -508,9 +503,7 @@ void TControl::Click() {
     Fire(m_onClick, this);
 }
 
-void TControl::MouseCaptureLost() {
-    m_clicked = false;
-}
+void TControl::MouseCaptureLost() {}
 
 void TControl::DblClick() {
     Fire(m_onDblClick, this);
@@ -551,35 +544,18 @@ void TControl::Resize() {
 }
 
 bool TControl::GetMouseCapture() const {
-    return g_captureControl == this;
+    return Input().GetCaptureControl() == this;
 }
 
 void TControl::SetMouseCapture(bool capture) {
-    if (capture) {
-        HWND host = nullptr;
-        if (auto* windowed = dynamic_cast<TWinControl*>(this))
-            host = windowed->HandleOrNull();
-        else if (m_parent != nullptr)
-            host = m_parent->HandleOrNull();
-        if (host == nullptr)
-            return;
-        g_captureControl = this;
-        SetCapture(host);
-    } else if (g_captureControl == this) {
-        g_captureControl = nullptr;
-        ReleaseCapture();
-    }
+    if (capture)
+        Input().TakeCapture(this);
+    else
+        Input().ReleaseCapture(this);
 }
 
 TControl* CaptureControl() {
-    return g_captureControl;
-}
-
-void detail::ClearCaptureControl(TWinControl* host) {
-    if (g_captureControl == nullptr)
-        return;
-    if (g_captureControl == host || g_captureControl->GetParent() == host)
-        g_captureControl = nullptr;
+    return Input().GetCaptureControl();
 }
 
 TForm* GetParentForm(TControl* control) {

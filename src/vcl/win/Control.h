@@ -194,9 +194,13 @@ public:
     const TNotifyEvent& GetOnResize() const { return m_onResize; }
     void SetOnResize(const TNotifyEvent& handler) { m_onResize = handler; }
 
-    // The window the control's hint is registered with (the parent's for a window-less
-    // control), and the hint's area in that window's client coordinates.
-    virtual HWND GetHintHost() const;
+    // The windowed control whose window takes this control's input, holds its mouse
+    // capture and paints it: the control itself when it has a window of its own, else its
+    // parent (null without one).
+    virtual TWinControl* GetInputHost() const { return m_parent; }
+    // The window the control's hint is registered with (the input host's), and the hint's
+    // area in that window's client coordinates.
+    HWND GetHintHost() const;
     virtual TRect GetHintRect() const { return GetBoundsRect(); }
 
     virtual void Click();
@@ -267,7 +271,6 @@ private:
     bool m_autoSize = false;
     TControlStyle m_controlStyle{csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
     TWndMethod m_windowProc;
-    bool m_clicked = false;
     bool m_mouseInside = false;
 
     TNotifyEvent m_onClick;
@@ -285,10 +288,5 @@ TForm* GetParentForm(TControl* control);
 
 // The control holding the mouse capture, or null.
 TControl* CaptureControl();
-
-namespace detail {
-// The capture went elsewhere: forget a capture held through this window.
-void ClearCaptureControl(TWinControl* host);
-} // namespace detail
 
 } // namespace vcl

@@ -24,7 +24,7 @@ TWinControl::~TWinControl() {
     }
     if (m_window.Get() != nullptr) {
         FreeDeviceContexts();
-        detail::ClearCaptureControl(this);
+        Application->GetRecords().input.HostLost(this);
         Application->GetHintWindow().Remove(this);
         m_window.Destroy();
     }
@@ -94,7 +94,7 @@ void TWinControl::DestroyWnd() {
     if (m_window.Get() == nullptr)
         return;
     FreeDeviceContexts();
-    detail::ClearCaptureControl(this);
+    Application->GetRecords().input.HostLost(this);
     HintWindow& hints = Application->GetHintWindow();
     hints.Remove(this);
     for (TControl* child : m_controls)
@@ -257,10 +257,6 @@ void TWinControl::MoveControl(TControl* control, bool toFront) {
     } else {
         control->Invalidate();
     }
-}
-
-HWND TWinControl::GetHintHost() const {
-    return m_window.Get();
 }
 
 void TWinControl::TextChanged() {

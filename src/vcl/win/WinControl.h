@@ -64,7 +64,7 @@ public:
     void Invalidate() override;
     void Update() override;
     void Repaint() override;
-    HWND GetHintHost() const override;
+    TWinControl* GetInputHost() const override { return const_cast<TWinControl*>(this); }
     TRect GetHintRect() const override { return GetClientRect(); }
 
     const TKeyEvent& GetOnKeyDown() const { return m_onKeyDown; }

@@ -1,5 +1,7 @@
 #include "vcl/win/WinControl.h"
 
+#include "vcl/win/Application.h"
+
 namespace vcl {
 
 void TWinControl::TrackMouse(TMessage& message) {
@@ -36,10 +38,8 @@ void TWinControl::ArmMouseTracking() {
 void TWinControl::MouseHover(TShiftState, int, int) {}
 
 void TWinControl::EndMouseCapture() {
-    TControl* captured = CaptureControl();
-    detail::ClearCaptureControl(this);
-    if (captured != nullptr && captured != this && captured->GetParent() == this)
-        captured->MouseCaptureLost();
+    if (TControl* child = Application->GetRecords().input.HostLost(this))
+        child->MouseCaptureLost();
     MouseCaptureLost();
 }
 
@@ -55,9 +55,7 @@ void TWinControl::MouseLeftWindow() {
 bool TWinControl::RouteMouseToChild(TMessage& message) {
     TControl* target = nullptr;
     if (m_window.Get() != nullptr && GetCapture() == m_window.Get()) {
-        TControl* captured = CaptureControl();
-        if (captured != nullptr && captured != this && captured->GetParent() == this)
-            target = captured;
+        target = Application->GetRecords().input.CapturedChild(this);
     } else {
         target =
             ControlAtPos(Point(GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam)), false);
@@ -73,7 +71,8 @@ bool TWinControl::RouteMouseToChild(TMessage& message) {
 TControl* TWinControl::ControlAtPos(TPoint point, bool allowDisabled) const {
     for (auto it = m_controls.rbegin(); it != m_controls.rend(); ++it) {
         TControl* child = *it;
-        if (dynamic_cast<TWinControl*>(child) != nullptr)
+        // A child with a window of its own takes its mouse input there.
+        if (child->GetInputHost() == child)
             continue;
         if (!child->GetVisible() || (!child->GetEnabled() && !allowDisabled))
             continue;
