@@ -54,8 +54,8 @@ MainView AssembleView(TMainForm& form, const ControllerSetup& setup,
     const vcl::TPoint place =
         PlaceInWorkArea(form.GetWidth(), form.GetHeight(), vcl::Screen->GetWidth(),
                         vcl::Screen->GetHeight(), vcl::Screen->GetWorkAreaRect());
-    form.SetLeft(place.x);
-    form.SetTop(place.y);
+    // One move, which the shadow follows once.
+    form.SetBounds(place.x, place.y, form.GetWidth(), form.GetHeight());
     vcl::TBitmap* background = form.Background->GetPicture()->GetBitmap();
     ViewBuilder builder(&form, background, layout, setup.pictures);
 
