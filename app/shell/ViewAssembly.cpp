@@ -7,6 +7,7 @@
 #include "app/monitor/ViewBuilder.h"
 #include "app/shell/MainForm.h"
 #include "app/shell/WindowPlacement.h"
+#include "gui/graphics/image.h"
 #include "gui/widget/LayoutSize.h"
 #include "vcl/win/Screen.h"
 
@@ -36,6 +37,25 @@ std::vector<std::unique_ptr<KelvixBar>> CreateBars(TMainForm& form, const Contro
         bars.push_back(std::move(bar));
     }
     return bars;
+}
+
+// Pictures that never change once made are blended into the background once, in the order
+// they lie over it, as their controls would blend them at every paint, and let go: the
+// controls stay where they are, with nothing left to draw. Nothing else lies between the
+// background and these pictures.
+void FlattenIntoBackground(vcl::TBitmap* background,
+                           std::initializer_list<gs::GsImage*> decorations) {
+    for (gs::GsImage* image : decorations) {
+        vcl::TBitmap* picture = image->GetPicture()->GetBitmap();
+        if (picture->Empty() || picture->GetPixelFormat() != vcl::pf32bit ||
+            !image->GetAlphaChannel())
+            continue;
+        gs::BlendLayerClipped(
+            background,
+            vcl::Bounds(image->GetLeft(), image->GetTop(), image->GetWidth(), image->GetHeight()),
+            picture, vcl::TPoint{0, 0}, 255);
+        image->GetPicture()->SetBitmap(nullptr);
+    }
 }
 
 } // namespace
@@ -71,11 +91,12 @@ MainView AssembleView(TMainForm& form, const ControllerSetup& setup,
     view.closeButton = builder.CreateCloseButton();
 
     // The decorations: the form owns them, and nothing changes them once they are made.
-    builder.CreateBigFigure();
-    builder.CreateTempPicture();
-    builder.CreatePhasePicture();
+    gs::GsImage* const bigFigure = builder.CreateBigFigure();
+    gs::GsImage* const tempPicture = builder.CreateTempPicture();
+    gs::GsImage* const phasePicture = builder.CreatePhasePicture();
 
     builder.DrawScaleLines(background);
+    FlattenIntoBackground(background, {bigFigure, tempPicture, phasePicture});
 
     view.modes = builder.CreateModeControls(GetModeControlPlaces(form.Background->GetWidth()));
     view.bars = CreateBars(form, setup);
