@@ -40,6 +40,8 @@ public:
         return m_library.FetchItemList(data, list, size);
     }
 
+    bool IsLibraryMissing() const override { return !m_file.GetBoard().libraryPresent; }
+
     // The simulated process never runs under WOW64.
     bool IsWow64Process() override { return false; }
     bool OpenDevice() override { return m_device.Open(); }

@@ -82,6 +82,17 @@ function(kv_add_gtest NAME)
   set_tests_properties(${NAME} PROPERTIES LABELS "${labels}")
 endfunction()
 
+# kv_gdi_count_skips(<variable> <Suite.Case>...): sets the variable to the EXPECTED_SKIPS of
+# kv_add_gtest for cases that need the count of a process's GDI objects, which Wine does not
+# give a 32-bit program (tests/support/GdiCount.h); empty in every other build.
+function(kv_gdi_count_skips VARIABLE)
+  if(WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 4)
+    set(${VARIABLE} EXPECTED_SKIPS ${ARGN} PARENT_SCOPE)
+  else()
+    set(${VARIABLE} "" PARENT_SCOPE)
+  endif()
+endfunction()
+
 # kv_add_script_test(NAME <name> COMMAND <argv...>)
 # Any other test program. It passes when it exits 0; it may report its cases one by one
 # in a GoogleTest-style XML file at the path that GTEST_OUTPUT ("xml:PATH") names.

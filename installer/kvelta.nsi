@@ -16,8 +16,15 @@
 ;   ART       the folder holding the installer's pictures and logon-task.xml
 ;   ICON      the program's icon
 ;   OUTFILE   the installer to write
+; and, for a signed release (scripts/release.sh with a certificate):
+;   SIGN      a command that signs the files it is given in place (tools/sign.sh): the
+;             uninstaller before it goes into the installer, then the installer
 
 Unicode true
+!ifdef SIGN
+  !uninstfinalize '"${SIGN}" "%1"' = 0
+  !finalize '"${SIGN}" "%1"' = 0
+!endif
 !if ${ARCH} == "x64"
   Target amd64-unicode
 !else
@@ -34,6 +41,7 @@ ${Using:StrFunc} StrRep
 !include "${PICTURES}"
 
 !define PRODUCT "K.Velta"
+!define PUBLISHER "The K.Velta project"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\K.Velta"
 !define SETTINGS_KEY "HKEY_CURRENT_USER\Software\VELM\Kelvix"
 !define TASK_NAME "K.Velta"
@@ -70,7 +78,7 @@ VIAddVersionKey /LANG=1033 "ProductVersion" "${VERSION}"
 VIAddVersionKey /LANG=1033 "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=1033 "FileDescription" "${PRODUCT} ${VERSION} setup (${ARCH})"
 VIAddVersionKey /LANG=1033 "OriginalFilename" "kvelta-${VERSION}-${ARCH}-setup.exe"
-VIAddVersionKey /LANG=1033 "LegalCopyright" "The K.Velta project"
+VIAddVersionKey /LANG=1033 "LegalCopyright" "${PUBLISHER}"
 
 ; --- Look ------------------------------------------------------------------------------------
 
@@ -209,6 +217,7 @@ Section "${PRODUCT}"
 
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\kvelta.exe,0"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'

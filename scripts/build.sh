@@ -3,7 +3,7 @@
 # none is named):
 #   native  Linux, the portable core and its tests, under AddressSanitizer and UBSan
 #   win64   x86_64 Windows (runs under Wine here)
-#   win32   i686 Windows (built and linked; this kernel cannot run 32-bit programs)
+#   win32   i686 Windows (runs under Wine's 32-bit loader where the machine runs 32-bit code)
 #   bench   Linux, optimised, the benchmarks under bench/ (scripts/bench.sh runs them)
 #   release64, release32
 #           what a release ships, for x86_64 and i686 Windows: the optimised programs with

@@ -7,7 +7,10 @@ crash ends the program with a failing exit code, a private Xvfb display, a persi
 server and a small hidden-window program that keeps Wine's desktop process alive between
 tests. Every step of the set-up is checked; a step that fails is named and the folder's
 tests are not run. Every program run under Wine gets KVELTA_THROWAWAY_PREFIX=1, so that
-suites touching the registry can refuse to run anywhere else.
+suites touching the registry can refuse to run anywhere else. A 32-bit Windows build runs in
+the same prefix, as 64-bit Windows runs 32-bit programs, where the machine runs 32-bit
+programs (tools/i386check.py); elsewhere each of its tests counts as one declared skip with
+the reason. Each test's line names its build: [native], [wine64] or [wine32].
 
 A set-up step that fails is tried once more (a busy machine can fail a first wineboot);
 when it fails again, the report names it and shows what Wine printed.
@@ -42,6 +45,7 @@ import tempfile
 import time
 import xml.etree.ElementTree as ET
 
+from i386check import WINE32_LOADER, why_no_wine32
 from kvrig.wine import WINE, RigError, WineRig
 
 TEST_TIMEOUT_SECONDS = 120
@@ -68,14 +72,21 @@ class Outcome:
         self.declared_skips_taken = set()
 
 
-def is_windows_build(build_dir):
+def build_kind(build_dir):
+    """"native", "wine64" or "wine32": what the build folder's programs are."""
     cache = os.path.join(build_dir, "CMakeCache.txt")
+    windows = bits32 = False
     with open(cache, encoding="utf-8", errors="replace") as f:
         for line in f:
             if line.startswith("CMAKE_SYSTEM_NAME:") or line.startswith("CMAKE_TOOLCHAIN_FILE:"):
                 if "Windows" in line or "mingw" in line:
-                    return True
-    return False
+                    windows = True
+            if "i686-" in line and ("COMPILER" in line.split("=")[0] or
+                                    line.startswith("CMAKE_TOOLCHAIN_FILE:")):
+                bits32 = True
+    if not windows:
+        return "native"
+    return "wine32" if bits32 else "wine64"
 
 
 def list_tests(build_dir):
@@ -241,11 +252,11 @@ def list_cases(name, command, pattern, cwd, env, log_dir):
     return names, log_path
 
 
-def print_outcome(kind, name, outcome, seconds, log_path, totals):
+def print_outcome(kind, name, outcome, seconds, log_path, totals, verdict=None):
     totals.passed += outcome.passed
     totals.failed += outcome.failed
     totals.skipped += outcome.skipped
-    verdict = "FAIL" if outcome.failed else "ok  "
+    verdict = verdict or ("FAIL" if outcome.failed else "ok  ")
     print(f"{verdict} [{kind}] {name}: {outcome.passed} passed, {outcome.failed} failed, "
           f"{outcome.skipped} skipped ({seconds:.1f} s)", flush=True)
     for note in outcome.notes:
@@ -261,9 +272,16 @@ def print_outcome(kind, name, outcome, seconds, log_path, totals):
 
 def run_build(build_dir, totals, rig_holder, only=None):
     build_dir = os.path.abspath(build_dir)
-    windows = is_windows_build(build_dir)
-    kind = "wine" if windows else "native"
+    kind = build_kind(build_dir)
+    windows = kind != "native"
     env = dict(os.environ)
+    cannot_run = why_no_wine32() if kind == "wine32" else None
+    if cannot_run:
+        for test in list_tests(build_dir):
+            if only is None or only.search(test["name"]):
+                print_outcome(kind, test["name"], Outcome(skipped=1, notes=[cannot_run]), 0.0,
+                              None, totals, verdict="skip")
+        return
     if windows:
         if rig_holder.get("rig") is None:
             started = time.time()
@@ -290,7 +308,7 @@ def run_build(build_dir, totals, rig_holder, only=None):
 def check_counts_as_failed(what, command, is_gtest):
     """Proves the runner: a program of the given kind must count as one failure."""
     log_dir = tempfile.mkdtemp(prefix="kvelta-selftest-")
-    windows = command[0] == WINE
+    windows = command[0] in (WINE, WINE32_LOADER)
     try:
         code, cases, _ = run_program("self-test", command, os.getcwd(), dict(os.environ),
                                      windows, log_dir)

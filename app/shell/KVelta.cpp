@@ -86,9 +86,11 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         // The first use opens the firmware and reads its items; a second start does it too.
         oc::PtmLib& phases = oc::PtmLib::GetInstance();
         // Without the rights to use the firmware the program cannot run, whatever the
-        // items say: the warning then names the rights, not the firmware setup.
+        // items say: the warning then names the rights, not the firmware setup; nor when
+        // the firmware cannot be found, when it names that.
         const bool accessDenied = phases.IsAccessDenied();
         const bool enabled = phases.IsEnabled() && !accessDenied;
+        const Warning warning = ChooseWarning(accessDenied, phases.IsFirmwareMissing());
 
         instance.emplace();
         if (!instance->IsFirst()) {
@@ -107,7 +109,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
             [&forms, pictures] { return CreateWarningForms(forms, pictures); });
         forms.MainForm->SetControllerSetup({&phases, &settings, pictures, forms.ShadowForm,
                                             firmware.IsSimulated() ? kSimulatedTrayTip : kTitle});
-        forms.MainForm->Start(background, enabled, accessDenied);
+        forms.MainForm->Start(background, enabled, warning);
         Application->Run();
     } catch (const std::exception& e) {
         // The class library's errors (a picture that cannot be opened, no memory) and any

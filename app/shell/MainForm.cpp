@@ -147,7 +147,7 @@ void TMainForm::LoadBackground(gs::LayoutSize layout) {
                             resource);
 }
 
-void TMainForm::Start(bool background, bool enabled, bool accessDenied) {
+void TMainForm::Start(bool background, bool enabled, Warning warning) {
     switch (ChooseStartOutcome(background, enabled)) {
     case StartOutcome::RunController:
         // Kept even when building the view fails: it holds what the view assembly attached
@@ -160,7 +160,9 @@ void TMainForm::Start(bool background, bool enabled, bool accessDenied) {
         Close();
         break;
     case StartOutcome::ShowWarning:
-        m_warning = accessDenied ? kAccessDeniedWarning : kFeatureDisabledWarning;
+        m_warning = warning == Warning::AccessDenied      ? kAccessDeniedWarning
+                    : warning == Warning::FirmwareMissing ? kFirmwareMissingWarning
+                                                          : kFeatureDisabledWarning;
         WarningTimer->SetEnabled(true);
         break;
     }

@@ -8,6 +8,7 @@
 // and receiving is the controller's (Director).
 
 #include "app/shell/ControllerSetup.h"
+#include "app/shell/StartDecisions.h"
 
 #include "gui/widget/LayoutSize.h"
 #include "vcl/win/Form.h"
@@ -31,6 +32,11 @@ constexpr char kFeatureDisabledWarning[] =
 constexpr char kAccessDeniedWarning[] =
     "K.Velta needs administrator rights to read the board's firmware. Start it as "
     "administrator.";
+// The text when the service library or the device is not there (another board, or a driver
+// not installed): nothing in the firmware setup would help; the probe tells where it looked.
+constexpr char kFirmwareMissingWarning[] =
+    "K.Velta can not run: the firmware's service library or device was not found (is its "
+    "driver installed?). kvelta-probe.exe beside K.Velta tells where it looked.";
 
 class TMainForm : public vcl::TForm {
 public:
@@ -53,9 +59,9 @@ public:
     // window shows at the loop's start (not on a background start); a failure on the way
     // leaves the controller unready and goes on to the caller. Disabled: a background start
     // closes the form at once; a normal one makes the warning dialog and its shadow 300 ms
-    // into the message loop and shows the warning, which names missing rights when
-    // accessDenied is set and the disabled feature otherwise, then closes the form.
-    void Start(bool background, bool enabled, bool accessDenied);
+    // into the message loop and shows the warning, which names what stops the program
+    // (ChooseWarning), then closes the form.
+    void Start(bool background, bool enabled, Warning warning);
 
     // Puts the layout's background picture (a 24-bit bitmap of the executable, 347 high and
     // 800, 680 or 415 wide) into Background, which takes its size. The holders LargeBk,

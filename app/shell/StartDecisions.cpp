@@ -16,6 +16,12 @@ StartOutcome ChooseStartOutcome(bool background, bool enabled) {
     return background ? StartOutcome::EndSilently : StartOutcome::ShowWarning;
 }
 
+Warning ChooseWarning(bool accessDenied, bool firmwareMissing) {
+    if (accessDenied)
+        return Warning::AccessDenied;
+    return firmwareMissing ? Warning::FirmwareMissing : Warning::FeatureDisabled;
+}
+
 bool ShowsMainFormAtStart(bool background, bool enabled) {
     return enabled && !background;
 }

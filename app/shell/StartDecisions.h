@@ -6,6 +6,7 @@
 //   QuitsAtOnce           a background start with the option off ends before anything else
 //   ChooseStartOutcome    the main form's three ways to go on once the forms exist
 //   ShowsMainFormAtStart  whether the message loop shows the main form (and polling runs)
+//   ChooseWarning         what the warning of a start that cannot run names
 
 #include <string>
 #include <vector>
@@ -27,6 +28,17 @@ enum class StartOutcome {
 };
 
 StartOutcome ChooseStartOutcome(bool background, bool enabled);
+
+enum class Warning {
+    FeatureDisabled, // the firmware reports the feature disabled: its setup turns it on
+    AccessDenied,    // the library or the device refused the program: it needs the rights
+    FirmwareMissing  // the library or the device was not found: nothing to turn on
+};
+
+// Why a start that is not enabled cannot run. Refused rights come first: a refused device
+// says nothing of the rest. Then a missing library or device, which leaves the firmware's
+// items unread, so that "disabled" would send the owner into the setup for nothing.
+Warning ChooseWarning(bool accessDenied, bool firmwareMissing);
 
 // The main form is shown when the loop starts only on a normal start with the feature
 // enabled; the polling timer starts with it. After a background start both wait for the

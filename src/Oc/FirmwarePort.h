@@ -46,6 +46,9 @@ public:
     virtual std::uint32_t GetDeviceError() const = 0;
     // The service library or the device refused this process (kAccessDenied).
     virtual bool IsAccessDenied() const { return GetDeviceError() == kAccessDenied; }
+    // The service library could not be had: not found, not loadable (the other bitness), or
+    // without an ordinal the port binds. The firmware's items are then out of reach.
+    virtual bool IsLibraryMissing() const { return false; }
     virtual bool ControlDevice(std::uint32_t code, const void* input, std::uint32_t inputSize,
                                void* output, std::uint32_t outputSize, std::uint32_t* returned) = 0;
 };

@@ -40,9 +40,15 @@ public:
         }
         return false;
     }
+    bool IsLibraryMissing() const override {
+        return !IsLibraryLoaded() || !GetMissingOrdinals().empty();
+    }
     // Every place tried, in order; the last one is where the library came from when it
     // loaded. Empty where the system has no such library.
     virtual const std::vector<LibraryAttempt>& GetLibraryAttempts() const = 0;
+    // The ordinals the port binds that the loaded library does not export, in order; empty
+    // while no library is loaded.
+    virtual const std::vector<int>& GetMissingOrdinals() const = 0;
 };
 
 std::unique_ptr<HardwarePort> CreateHardwarePort();

@@ -33,16 +33,15 @@ public:
             m_attempts.push_back({attempt.path, attempt.error});
         m_isWow64Process =
             rtl::LookupSystemFunction<IsWow64ProcessFn>("kernel32", "IsWow64Process");
-        const HMODULE library = m_library.Get();
-        m_startup = rtl::LookupFunction<StartupFn>(library, 1);
-        m_writeItem = rtl::LookupFunction<WriteItemFn>(library, 2);
-        m_readItem = rtl::LookupFunction<ReadItemFn>(library, 3);
-        m_fetchGroupList = rtl::LookupFunction<FetchGroupListFn>(library, 5);
-        m_firstEntry = rtl::LookupFunction<FirstEntryFn>(library, 6);
-        m_entryCount = rtl::LookupFunction<EntryCountFn>(library, 7);
-        m_entryData = rtl::LookupFunction<EntryDataFn>(library, 9);
-        m_nextEntry = rtl::LookupFunction<NextEntryFn>(library, 10);
-        m_fetchItemList = rtl::LookupFunction<FetchItemListFn>(library, 11);
+        Bind(m_startup, 1);
+        Bind(m_writeItem, 2);
+        Bind(m_readItem, 3);
+        Bind(m_fetchGroupList, 5);
+        Bind(m_firstEntry, 6);
+        Bind(m_entryCount, 7);
+        Bind(m_entryData, 9);
+        Bind(m_nextEntry, 10);
+        Bind(m_fetchItemList, 11);
     }
 
     WindowsHardwarePort(const WindowsHardwarePort&) = delete;
@@ -100,6 +99,7 @@ public:
     }
 
     const std::vector<LibraryAttempt>& GetLibraryAttempts() const override { return m_attempts; }
+    const std::vector<int>& GetMissingOrdinals() const override { return m_missingOrdinals; }
 
     bool IsWow64Process() override {
         BOOL wow64 = FALSE;
@@ -130,8 +130,18 @@ public:
     }
 
 private:
+    // Looks the ordinal up in the loaded library; one it lacks is noted for a diagnosis.
+    template <typename Function> void Bind(Function& function, int ordinal) {
+        if (m_library.Get() == nullptr)
+            return;
+        function = rtl::LookupFunction<Function>(m_library.Get(), static_cast<WORD>(ordinal));
+        if (function == nullptr)
+            m_missingOrdinals.push_back(ordinal);
+    }
+
     rtl::Library m_library;
     std::vector<LibraryAttempt> m_attempts;
+    std::vector<int> m_missingOrdinals;
     IsWow64ProcessFn m_isWow64Process = nullptr;
     StartupFn m_startup = nullptr;
     WriteItemFn m_writeItem = nullptr;

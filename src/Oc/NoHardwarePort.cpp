@@ -8,6 +8,7 @@ namespace {
 class NoHardwarePort final : public HardwarePort {
 public:
     const std::vector<LibraryAttempt>& GetLibraryAttempts() const override { return m_none; }
+    const std::vector<int>& GetMissingOrdinals() const override { return m_noOrdinals; }
     std::uint32_t Startup() override { return 0; }
     std::uint32_t WriteItem(std::uint32_t, std::uint32_t, std::uint32_t) override { return 0; }
     std::uint32_t ReadItem(std::uint32_t, std::uint32_t*) override { return 0; }
@@ -27,6 +28,7 @@ public:
 
 private:
     std::vector<LibraryAttempt> m_none;
+    std::vector<int> m_noOrdinals;
 };
 
 } // namespace

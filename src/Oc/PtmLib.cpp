@@ -30,7 +30,8 @@ PtmLib::PtmLib(FirmwarePort& port) : m_port(port), m_device(port) {
         return;
 
     std::uint32_t enable = 0;
-    m_enabled = GetItemValue(m_port, ItemFeatureEnable, enable) && enable == 1;
+    m_featureReported = GetItemValue(m_port, ItemFeatureEnable, enable);
+    m_enabled = m_featureReported && enable == 1;
 
     std::uint32_t map = 0;
     const std::uint32_t half = GetItemValue(m_port, ItemGroupMap, map) ? (map & 0xF) : 1;
@@ -126,6 +127,14 @@ bool PtmLib::IsPhaseActive(std::int32_t phase) const {
 
 std::int32_t PtmLib::GetGroupTemperature(int group) const {
     return group >= 0 && group < kGroupCount ? m_groupTemp[group] : 0;
+}
+
+bool PtmLib::HasPhaseReading(std::int32_t phase) const {
+    return HasGroupReading(GroupOfPhase(phase));
+}
+
+bool PtmLib::HasGroupReading(int group) const {
+    return group >= 0 && group < kGroupCount && m_hasReading[group];
 }
 
 bool PtmLib::IsGroupActive(int group) const {

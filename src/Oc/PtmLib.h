@@ -38,6 +38,13 @@ public:
     // The service library or the device refused this process: the program lacks the rights
     // to read the firmware, whatever the firmware would say about the feature.
     bool IsAccessDenied() const { return m_port.IsAccessDenied(); }
+    // The service library or the device is not there (this board is not one of these, or
+    // its driver is not installed), as opposed to refused; the firmware's own word on the
+    // feature, where the library gave it, goes before a missing device.
+    bool IsFirmwareMissing() const {
+        const bool deviceMissing = GetDeviceError() != 0 && !IsAccessDenied();
+        return m_port.IsLibraryMissing() || (!m_featureReported && deviceMissing);
+    }
     std::int32_t GetPhaseCount() const { return m_phaseCount; }
     std::int32_t GetPhasesPerGroup() const { return m_phasesPerGroup; }
 
@@ -49,10 +56,14 @@ public:
     // reads 0 and off.
     std::int32_t GetPhaseTemperature(std::int32_t phase) const;
     bool IsPhaseActive(std::int32_t phase) const;
+    // Whether the phase's group has had a reading since the start (its requests may all
+    // have failed); a phase outside the board has none.
+    bool HasPhaseReading(std::int32_t phase) const;
 
     // Group g of the eight; any other g reads 0 and off.
     std::int32_t GetGroupTemperature(int group) const;
     bool IsGroupActive(int group) const;
+    bool HasGroupReading(int group) const;
 
     // The raw method result as a temperature: bit 7 is the sign over a 7-bit magnitude.
     static std::int32_t DecodeReading(std::uint32_t raw);
@@ -65,6 +76,7 @@ private:
     std::int32_t m_phaseCount = 0;
     std::int32_t m_phasesPerGroup = 0;
     bool m_enabled = false;
+    bool m_featureReported = false; // the feature item was read
     std::array<std::int32_t, kGroupCount> m_groupActive{};
     std::array<std::int32_t, kGroupCount> m_groupTemp{};
     // A group whose reading fails carries its last good one; before its first, the

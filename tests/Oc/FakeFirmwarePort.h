@@ -53,6 +53,7 @@ public:
     std::uint32_t deviceError = 2; // the system's error when the device does not open
     bool startRequestSucceeds = true;
     std::uint32_t writeResult = 1;
+    bool libraryMissing = false;
 
     // What crossed, in order: "ord1", "ord5(0x11)", "ord7", "ord6", "ord9", "ord10",
     // "ord11(0x1103001F)" (with the data word it was given), "ord3(0x1103001D)",
@@ -80,6 +81,7 @@ public:
     bool IsWow64Process() override;
     bool OpenDevice() override;
     std::uint32_t GetDeviceError() const override { return m_deviceError; }
+    bool IsLibraryMissing() const override { return libraryMissing; }
     bool ControlDevice(std::uint32_t code, const void* input, std::uint32_t inputSize, void* output,
                        std::uint32_t outputSize, std::uint32_t* returned) override;
 

@@ -320,12 +320,49 @@ TEST_F(PtmLibTest, AGroupThatAnsweredOnceKeepsThatReadingAfterwards) {
     port.rbec[1].ok = false;
     oc::PtmLib lib(port);
     lib.Update(); // group 1 stands at 30
+    EXPECT_TRUE(lib.HasGroupReading(0));
+    EXPECT_FALSE(lib.HasGroupReading(1)) << "standing at the average is no reading";
+    EXPECT_FALSE(lib.HasPhaseReading(2));
     port.rbec[1].ok = true;
     lib.Update(); // group 1 reads 40
     Readings(port, {50, 0});
     port.rbec[1].ok = false;
     lib.Update(); // group 1 keeps 40, not this update's 50
     EXPECT_THAT(Deviations(lib), ElementsAre(5, -5, -45, -45, -45, -45, -45, -45));
+    EXPECT_TRUE(lib.HasGroupReading(1)) << "its last reading is one";
+    EXPECT_TRUE(lib.HasPhaseReading(3));
+    EXPECT_FALSE(lib.HasPhaseReading(4)) << "past the board";
+    EXPECT_FALSE(lib.HasGroupReading(-1));
+    EXPECT_FALSE(lib.HasGroupReading(8));
+}
+
+TEST_F(PtmLibTest, TheFirmwareIsMissingWithoutLibraryOrDeviceButNotWhenRefused) {
+    const struct {
+        const char* name;
+        bool libraryMissing;
+        bool items; // the firmware lists the feature items
+        bool deviceOpens;
+        std::uint32_t deviceError;
+        bool missing;
+    } cases[] = {
+        {"library and device there", false, true, true, 0, false},
+        {"no library", true, false, true, 0, true},
+        {"no device, no items", false, false, false, 2, true},
+        {"no device, but the firmware's word on the feature", false, true, false, 2, false},
+        {"the device refuses the program", false, false, false, oc::kAccessDenied, false},
+        {"no library, the device refuses", true, false, false, oc::kAccessDenied, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeFirmwarePort board;
+        if (c.items)
+            Board(board, 0, 0x11, 2);
+        board.libraryMissing = c.libraryMissing;
+        board.deviceOpens = c.deviceOpens;
+        board.deviceError = c.deviceError;
+        const oc::PtmLib lib(board);
+        EXPECT_EQ(lib.IsFirmwareMissing(), c.missing);
+    }
 }
 
 TEST_F(PtmLibTest, WithoutPhasesPerGroupEveryGroupIsOffAndNothingDividesByZero) {

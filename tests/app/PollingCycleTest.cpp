@@ -239,3 +239,33 @@ TEST_F(PollTest, ListsOfOtherLengthsStayInside) {
     EXPECT_EQ(extra.GetValue(), 0);
     EXPECT_EQ(extraCounter.count, 1);
 }
+
+TEST_F(PollTest, AGroupWithoutAReadingIsDrawnOffAndALostOneKeepsItsLast) {
+    MakeBoard(8, 40);
+    port.rbec[2].ok = false; // never answers
+    port.rbec[6].raw = 44;
+    polling::Poll(*lib, bars);
+    const std::vector<int> group2 = {PhaseToBarSlot(*lib, 4), PhaseToBarSlot(*lib, 5)};
+    const std::vector<int> group6 = {PhaseToBarSlot(*lib, 12), PhaseToBarSlot(*lib, 13)};
+    for (int slot : group2)
+        EXPECT_FALSE(bars[slot]->GetActive()) << "slot " << slot << ": no reading, drawn off";
+    for (int slot : group6) {
+        EXPECT_TRUE(bars[slot]->GetActive());
+        EXPECT_EQ(bars[slot]->GetValue(), 4) << "the average of the readings stays 40";
+    }
+
+    // Group 6's request fails from now on: it keeps its last reading, and stays on; group 2
+    // answers at last and is drawn on.
+    port.rbec[6].ok = false;
+    port.rbec[2].ok = true;
+    port.rbec[2].raw = 38;
+    polling::Poll(*lib, bars);
+    for (int slot : group6) {
+        EXPECT_TRUE(bars[slot]->GetActive());
+        EXPECT_EQ(bars[slot]->GetValue(), 4);
+    }
+    for (int slot : group2) {
+        EXPECT_TRUE(bars[slot]->GetActive());
+        EXPECT_EQ(bars[slot]->GetValue(), -2);
+    }
+}

@@ -34,6 +34,7 @@ import time
 import casereport  # the report every test script writes
 # K.Velta's window commands; the cases send WM_USER+n themselves too.
 from kvrig.windowcommands import EXIT, MAIN_CLASS, MAIN_TITLE, TAG, WM_USER  # noqa: F401
+from i386check import WINE32_LOADER as WINE32  # Wine's 32-bit loader, for 32-bit programs
 from kvrig.wine import WINE, WineRig
 
 SETTINGS_KEY = r"HKCU\Software\VELM\Kelvix"
@@ -335,6 +336,16 @@ class WinTool:
 # --- A program under test -------------------------------------------------------------------
 
 
+def wine_loader(exe):
+    """The Wine loader of a program's bitness: a 32-bit image runs under the 32-bit loader
+    in the same prefix, as 64-bit Windows runs it."""
+    with open(exe, "rb") as f:
+        head = f.read(4096)
+    offset = int.from_bytes(head[0x3C:0x40], "little")
+    machine = int.from_bytes(head[offset + 4:offset + 6], "little")
+    return WINE32 if machine == 0x014C else WINE
+
+
 class Program:
     """A Windows program started in the rig, with its standard error (and so its debugger
     trace lines: WINEDEBUG=-all,+debugstr) collected in a file."""
@@ -359,7 +370,7 @@ class Program:
         log_path = os.path.join(log_dir, f"{name}-{time.monotonic_ns()}.stderr")
         out_path = log_path[:-len(".stderr")] + ".stdout"
         with open(log_path, "wb") as err, open(out_path, "wb") as out:
-            process = subprocess.Popen([WINE, os.path.abspath(exe)] + [str(a) for a in args],
+            process = subprocess.Popen([wine_loader(exe), os.path.abspath(exe)] + [str(a) for a in args],
                                        env=run_env, cwd=cwd or os.path.dirname(os.path.abspath(exe)),
                                        stdin=subprocess.DEVNULL, stdout=out, stderr=err,
                                        start_new_session=True)

@@ -508,9 +508,19 @@ def settled_capture(c, scratch, box):
 @with_program
 def case_a_device_that_refuses_the_program_names_the_missing_rights(c, scratch):
     """A device that refuses the program (access denied) shows the warning dialog with the
-    missing rights as its text, not the disabled feature; with -b nothing is shown."""
+    missing rights as its text, not the disabled feature; a board without the service
+    library, or without the device and the feature's items, shows a third text, the
+    firmware not found; with -b nothing is shown."""
+    missing = {"no-library.board": "library = absent\n",
+               "no-device.board": "device = absent\nrbec = 45 47 44 46 48 43 45 46\n"}
+    made = os.path.join(scratch, "made")
+    os.makedirs(made)
+    for name, text in missing.items():
+        with open(os.path.join(made, name), "w") as f:
+            f.write(text)
     texts = {}
-    for board in ("feature-disabled.board", "access-denied.board"):
+    for board in ("feature-disabled.board", "access-denied.board",
+                  os.path.join(made, "no-library.board"), os.path.join(made, "no-device.board")):
         program, _ = c.start(scratch, board)
         dialog = c.tool.wait(cls=WARN_CLASS, visible=True)
         main = c.tool.find(cls=MAIN_CLASS, title=MAIN_TITLE)
@@ -521,14 +531,51 @@ def case_a_device_that_refuses_the_program_names_the_missing_rights(c, scratch):
         if c.screenshots and board == "access-denied.board":
             os.makedirs(c.screenshots, exist_ok=True)
             c.rig.capture(os.path.join(c.screenshots, "warning_access_denied.png"))
+        if c.screenshots and board.endswith("no-library.board"):
+            os.makedirs(c.screenshots, exist_ok=True)
+            c.rig.capture(os.path.join(c.screenshots, "warning_firmware_missing.png"))
         c.click(dialog, 150 + 48, 140 + 14)
         expect(f"{board}: exit code", program.wait(), 0)
     if texts["feature-disabled.board"] == texts["access-denied.board"]:
         raise AssertionError("the access-denied warning shows the disabled-feature text")
+    no_library, no_device = (texts[os.path.join(made, n)] for n in missing)
+    for name, text in (("no library", no_library), ("no device", no_device)):
+        if text in (texts["feature-disabled.board"], texts["access-denied.board"]):
+            raise AssertionError(f"{name}: the warning shows another cause's text")
+    expect("no library and no device: the same warning", no_library == no_device, True)
 
     program, _ = c.start(scratch, "access-denied.board", args=["-b"])
     expect("-b: exit code", program.wait(), 0)
     expect("-b: windows", c.tool.list(process=EXE_NAME), [])
+
+
+@with_program
+def case_a_group_without_a_reading_is_drawn_as_one_that_is_off(c, scratch):
+    """Groups 2 and 5 whose temperature requests have all failed look, pixel for pixel, as
+    groups 2 and 5 switched off: the dim bar at the average line, with the other bars where
+    they were (the average of the readings is 46 on both boards)."""
+    common = ("feature_enable = 1\ngroup_count = 8\nphase_mode = 1\n"
+              "rbec = 45 47 44 46 48 43 45 46\n")
+    boards = {"no-reading.board": common + "group_map = 0x11111111\nrbec_fail = 2 5\n",
+              "groups-off.board": common + "group_map = 0x11011011\n"}
+    made = os.path.join(scratch, "made")
+    os.makedirs(made)
+    pictures = {}
+    for name, text in boards.items():
+        with open(os.path.join(made, name), "w") as f:
+            f.write(text)
+        program, _ = c.start(scratch, os.path.join(made, name))
+        window = c.main_window()
+        polled = c.polls(program)
+        wait_until(lambda: c.polls(program) > polled, "a poll after showing")
+        pictures[name] = settled_capture(c, scratch, (window.left, window.top, window.right,
+                                                      window.bottom))
+        if c.screenshots and name == "no-reading.board":
+            os.makedirs(c.screenshots, exist_ok=True)
+            c.rig.capture(os.path.join(c.screenshots, "layout_no_reading.png"))
+        c.end_all()
+    if pictures["no-reading.board"] != pictures["groups-off.board"]:
+        raise AssertionError("groups without a reading are not drawn as groups that are off")
 
 
 @with_program
@@ -690,6 +737,7 @@ CASES = [case_window_size_place_and_shadow_per_layout,
          case_tray_menu_and_the_application_close_request,
          case_a_device_that_refuses_the_program_names_the_missing_rights,
          case_the_warning_dialog_answers_enter_and_escape,
+         case_a_group_without_a_reading_is_drawn_as_one_that_is_off,
          case_a_second_start_brings_the_warning_to_the_front,
          case_strangers_close_requests_and_made_up_creations_break_nothing,
          case_an_exit_asked_for_while_the_tray_menu_is_open_ends_the_program,

@@ -1,10 +1,12 @@
 #!/usr/bin/python3
-"""The release as a board owner gets it: what scripts/release.sh wrote, and the 64-bit
-installer run under Wine in the suite runner's throw-away prefix.
+"""The release as a board owner gets it: what scripts/release.sh wrote, and its installers
+run under Wine in the suite runner's throw-away 64-bit prefix: the x64 one as on 64-bit
+Windows, the x86 one as 64-bit Windows runs a 32-bit installer (into Program Files (x86),
+its Add/Remove Programs entry under WOW6432Node).
 
     release_cases.py --release FOLDER --version X.Y.Z --tool kv-wintool.exe --boards BOARDS
-                     --group contents|install|upgrade|folder|pages [--screenshots FOLDER]
-                     [CASE...]
+                     --group contents|install|upgrade|folder|pages [--arch x64|x86]
+                     [--screenshots FOLDER] [CASE...]
 
 FOLDER is what scripts/release.sh wrote (scripts/test.sh makes build/release before the
 suites run). The installer's cases run in one prefix and may find the program installed by
@@ -18,6 +20,7 @@ import argparse
 import hashlib
 import os
 import re
+import shutil
 import struct
 import subprocess
 import sys
@@ -28,10 +31,16 @@ import zipfile
 sys.dont_write_bytecode = True  # nothing written into the source tree
 
 from kvharness import (Program, Rig, WinTool, copy_board, end_programs, expect, run_cases,
-                       wait_until)
+                       wait_until, windows_path)
 from kvrig.windowcommands import EXIT, MAIN_CLASS, MAIN_TITLE, TAG
 
-UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\K.Velta"
+# The Add/Remove Programs entry as the 64-bit registry shows it, by installer.
+UNINSTALL_KEYS = {
+    "x64": r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\K.Velta",
+    "x86": r"HKLM\Software\WOW6432Node\Microsoft\Windows\CurrentVersion\Uninstall\K.Velta"}
+# The default folder, by installer.
+PROGRAM_FILES_FOLDERS = {"x64": "Program Files", "x86": "Program Files (x86)"}
+PUBLISHER = "The K.Velta project"
 SETTINGS_KEY = r"HKCU\Software\VELM\Kelvix"
 TASK_NS = {"t": "http://schemas.microsoft.com/windows/2004/02/mit/task"}
 PROGRAM_FILES = ("kvelta.exe", "pngio.dll", "kvelta-probe.exe")
@@ -79,6 +88,19 @@ def sections(path):
 
 def debug_link(path):
     """The file name in a PE image's .gnu_debuglink section."""
+    return debug_link_section(path).split(b"\0", 1)[0].decode()
+
+
+def debug_link_crc(path):
+    """The CRC-32 of the symbols file, as a PE image's .gnu_debuglink section holds it: after
+    the name, its terminating zero and the padding to four bytes."""
+    data = debug_link_section(path)
+    at = (data.index(b"\0") + 4) & ~3
+    return int.from_bytes(data[at:at + 4], "little")
+
+
+def debug_link_section(path):
+    """The bytes of a PE image's .gnu_debuglink section, as objdump shows them."""
     out = subprocess.run(["x86_64-w64-mingw32-objdump", "-s", "-j", ".gnu_debuglink", path],
                          check=True, capture_output=True, text=True).stdout
     data = b""
@@ -86,7 +108,7 @@ def debug_link(path):
         fields = line.split()
         if len(fields) > 1 and re.fullmatch(r"[0-9a-f]+", fields[0]):
             data += bytes.fromhex("".join(f for f in fields[1:5] if re.fullmatch(r"[0-9a-f]{1,8}", f)))
-    return data.split(b"\0", 1)[0].decode()
+    return data
 
 
 def seven_zip_names(archive):
@@ -104,6 +126,14 @@ def seven_zip_file(archive, name, folder):
         return f.read()
 
 
+def uninstall_waiting(rig, folder):
+    """The uninstaller installed in folder, silent, in the form that waits until it is done
+    (_?=): it then leaves itself, and so the folder, behind. Its exit code."""
+    code, _, _ = rig.wine([os.path.join(folder, "uninstall.exe"), "/S",
+                           "_?=" + windows_path(folder)], timeout=120)
+    return code
+
+
 # --- Context ----------------------------------------------------------------------------------
 
 
@@ -117,8 +147,11 @@ class Context:
         self.screenshots = args.screenshots
         self.pictures = sorted(os.listdir(os.path.join(os.path.dirname(self.boards),
                                                        "resource")))
+        self.arch = args.arch
+        self.uninstall_key = UNINSTALL_KEYS[self.arch]
         self.drive_c = os.path.join(rig.env["WINEPREFIX"], "drive_c")
-        self.folder = os.path.join(self.drive_c, "Program Files", "K.Velta")
+        self.folder = os.path.join(self.drive_c, PROGRAM_FILES_FOLDERS[self.arch], "K.Velta")
+        self.windows_folder = "C:\\" + PROGRAM_FILES_FOLDERS[self.arch] + "\\K.Velta"
         self.running = []
 
     def release_file(self, kind):
@@ -135,7 +168,8 @@ class Context:
     # The installer and the installed program.
 
     def install(self, *switches):
-        code, out, err = self.rig.wine([self.release_file("x64-setup"), "/S"] + list(switches),
+        code, out, err = self.rig.wine([self.release_file(f"{self.arch}-setup"), "/S"] +
+                                       list(switches),
                                        timeout=180)
         return code
 
@@ -168,11 +202,14 @@ class Context:
         self.running = []
 
     def entry(self, name):
-        return self.rig.reg_query(name, key=UNINSTALL_KEY)
+        return self.rig.reg_query(name, key=self.uninstall_key)
+
+    def uninstall_waiting(self, folder):
+        return uninstall_waiting(self.rig, folder)
 
     def entries(self):
         """Every value of the Add/Remove Programs entry: {name: (type, value)}."""
-        code, out, _ = self.rig.wine(["reg", "query", UNINSTALL_KEY])
+        code, out, _ = self.rig.wine(["reg", "query", self.uninstall_key])
         values = {}
         for line in out.splitlines() if code == 0 else []:
             parts = line.split(None, 2)
@@ -231,12 +268,7 @@ def case_zips_carry_the_program_of_their_bitness(c, scratch):
                sorted([top + n for n in PROGRAM_FILES + ("README.txt",)] +
                       [top + "resource/" + p for p in c.pictures]))
         readme = c.zip_member(arch, "README.txt").decode("ascii")
-        for needed in (f"K.Velta {c.version}", "-b", "kvelta-probe.exe",
-                       r"HKEY_CURRENT_USER\Software\VELM\Kelvix"):
-            if needed not in readme:
-                raise AssertionError(f"{arch} README.txt does not mention {needed!r}")
-        if "\r\n" not in readme or "\n" in readme.replace("\r\n", ""):
-            raise AssertionError(f"{arch} README.txt has other line ends than CR LF")
+        check_readme(readme, f"{arch} zip's README.txt", arch, installed=False)
         for name in PROGRAM_FILES:
             data = c.zip_member(arch, name)
             expect(f"{arch} {name}: machine", pe_machine(data), MACHINE[arch])
@@ -253,9 +285,32 @@ def case_zips_carry_the_program_of_their_bitness(c, scratch):
                 raise AssertionError(f"{symbols} holds no debug information")
 
 
+def check_readme(readme, what, arch, installed):
+    """README.txt tells the package it comes in, the 193 advice of its build, the stored
+    sense of the settings, and (installed) the task's definition and the waiting uninstall."""
+    text = " ".join(readme.split())
+    needed = [f"{'installed' if installed else 'portable'}", "-b", "kvelta-probe.exe",
+              r"HKEY_CURRENT_USER\Software\VELM\Kelvix",
+              '"RunAtSystemStartup" stored inverted: 0 means on',
+              {"x64": "use the x86 build of K.Velta, which runs on 64-bit Windows too",
+               "x86": "on 64-bit Windows use the x64 build of K.Velta"}[arch]]
+    if arch == "x86":
+        needed.append("also the build for 64-bit Windows on a board whose firmware service "
+                      "library (VMACPI.DLL) exists for 32-bit Windows only")
+    if installed:
+        needed += ["logon-task.xml", "uninstall.exe /S _?=<this folder>"]
+    for phrase in needed:
+        if phrase not in text:
+            raise AssertionError(f"{what} does not say {phrase!r}:\n{readme}")
+    if not installed and "logon-task.xml" in text:
+        raise AssertionError(f"{what} speaks of a logon-task.xml the zip does not have")
+    if "\r\n" not in readme or "\n" in readme.replace("\r\n", ""):
+        raise AssertionError(f"{what} has other line ends than CR LF")
+
+
 def case_installers_carry_the_zips_binaries(c, scratch):
     """7-Zip lists each installer: the x86 one carries the 32-bit build, byte for byte the
-    x86 zip's binaries (it cannot run here), the x64 one the 64-bit build; both installers
+    x86 zip's binaries, the x64 one the 64-bit build; both installers
     carry the version."""
     for arch in ("x64", "x86"):
         installer = c.release_file(f"{arch}-setup")
@@ -272,6 +327,9 @@ def case_installers_carry_the_zips_binaries(c, scratch):
             inside = seven_zip_file(installer, name, os.path.join(scratch, arch))
             if inside != c.zip_member(arch, name):
                 raise AssertionError(f"{arch} installer's {name} differs from the zip's")
+        readme = seven_zip_file(installer, "README.txt", os.path.join(scratch, arch))
+        check_readme(readme.decode("ascii"), f"{arch} installer's README.txt", arch,
+                     installed=True)
 
 
 # --- The 64-bit installer under Wine ---------------------------------------------------------
@@ -284,7 +342,7 @@ def check_logon_task(c, folder_windows):
         raw = f.read()
     expect("logon-task.xml starts with the UTF-16 byte order mark", raw[:2], b"\xff\xfe")
     task = ET.fromstring(raw.decode("utf-16"))
-    folder = folder_windows[0] if folder_windows else r"C:\Program Files\K.Velta"
+    folder = folder_windows[0] if folder_windows else c.windows_folder
     trigger = task.find("t:Triggers/t:LogonTrigger", TASK_NS)
     if trigger is None:
         raise AssertionError("no logon trigger")
@@ -311,8 +369,9 @@ def check_logon_task(c, folder_windows):
 
 @with_cleanup
 def case_a_silent_install_makes_files_shortcut_task_and_entry(c, scratch):
-    """/S into the default folder (the 64-bit Program Files): the files, the Start-menu
-    shortcut, the logon task and the Add/Remove Programs entry."""
+    """/S into the default folder (Program Files of the installer's bitness): the files, the
+    Start-menu shortcut, the logon task and the Add/Remove Programs entry, in the registry
+    view of the installer's bitness."""
     c.rig.reg_add("Mode", 0)  # a user's setting, which no install touches
     expect("silent install: exit code", c.install(), 0)
     expect("installed files", sorted(os.listdir(c.installed())),
@@ -320,16 +379,17 @@ def case_a_silent_install_makes_files_shortcut_task_and_entry(c, scratch):
     expect("installed pictures", sorted(os.listdir(c.installed("resource"))), c.pictures)
     for name in PROGRAM_FILES:
         with open(c.installed(name), "rb") as f:
-            if f.read() != c.zip_member("x64", name):
-                raise AssertionError(f"installed {name} differs from the x64 zip's")
+            if f.read() != c.zip_member(c.arch, name):
+                raise AssertionError(f"installed {name} differs from the {c.arch} zip's")
     if not os.path.exists(c.shortcut()):
         raise AssertionError(f"no shortcut {c.shortcut()}")
     check_logon_task(c, None)
-    folder = r"C:\Program Files\K.Velta"
+    folder = c.windows_folder
     entry = c.entries()
     size = entry.pop("EstimatedSize", None)
     expect("entry", entry,
            {"DisplayName": ("REG_SZ", "K.Velta"),
+            "Publisher": ("REG_SZ", PUBLISHER),
             "DisplayVersion": ("REG_SZ", c.version),
             "DisplayIcon": ("REG_SZ", folder + r"\kvelta.exe,0"),
             "InstallLocation": ("REG_SZ", folder),
@@ -375,13 +435,13 @@ def case_installing_again_ends_the_running_copy_first(c, scratch):
     c.start_installed(scratch)
     c.main_window(visible=True)
 
-    c.rig.reg_add("DisplayVersion", "999.0.0", kind="REG_SZ", key=UNINSTALL_KEY)
+    c.rig.reg_add("DisplayVersion", "999.0.0", kind="REG_SZ", key=c.uninstall_key)
     expect("install over a newer version: exit code", c.install(), 2)
     expect("after a refused install: the copy runs", c.running[0].running(), True)
     expect("after a refused install: logon-task.xml", os.path.exists(c.installed("logon-task.xml")),
            False)
 
-    c.rig.reg_add("DisplayVersion", "0.9.0", kind="REG_SZ", key=UNINSTALL_KEY)
+    c.rig.reg_add("DisplayVersion", "0.9.0", kind="REG_SZ", key=c.uninstall_key)
     expect("install over a running copy: exit code", c.install(), 0)
     c.no_copy_left()
     check_logon_task(c, None)
@@ -398,8 +458,7 @@ def case_uninstalling_ends_the_running_copy_and_removes_everything(c, scratch):
     c.start_installed(scratch, ["-b"])
     c.main_window(visible=False)
     uninstall = c.entry("QuietUninstallString")[1]
-    expect("the quiet uninstall command", uninstall,
-           '"C:\\Program Files\\K.Velta\\uninstall.exe" /S')
+    expect("the quiet uninstall command", uninstall, f'"{c.windows_folder}\\uninstall.exe" /S')
     # The uninstaller copies itself away and returns at once; the copy does the work.
     code, _, _ = c.rig.wine([c.installed("uninstall.exe"), "/S"])
     expect("uninstaller: exit code", code, 0)
@@ -421,10 +480,14 @@ def case_a_chosen_folder_with_an_ampersand(c, scratch):
     expect("installed files", sorted(os.listdir(unix)), sorted(INSTALLED_FILES + ("resource",)))
     check_logon_task(c, (folder, os.path.join(unix, "logon-task.xml")))
     expect("entry's folder", c.entry("InstallLocation"), ("REG_SZ", folder))
-    code, _, _ = c.rig.wine([os.path.join(unix, "uninstall.exe"), "/S"])
-    expect("uninstaller: exit code", code, 0)
-    wait_until(lambda: not os.path.exists(unix), "the chosen folder removed", limit=60)
-    wait_until(lambda: c.entry("DisplayName") is None, "the entry removed")
+    # The waiting form returns once the work is done: at most the uninstaller itself is left
+    # (Windows keeps a running program's file; Wine may let it go).
+    expect("waiting uninstaller: exit code", c.uninstall_waiting(unix), 0)
+    left = os.listdir(unix) if os.path.exists(unix) else []
+    if left not in ([], ["uninstall.exe"]):
+        raise AssertionError(f"the waiting uninstaller returned with {left} left")
+    expect("the entry", c.entry("DisplayName"), None)
+    shutil.rmtree(unix, ignore_errors=True)
 
 
 WM_COMMAND = 0x0111
@@ -491,9 +554,8 @@ def case_the_pages_and_start_on_finish(c, scratch):
             x += crop.width + gap
         os.makedirs(c.screenshots, exist_ok=True)
         sheet.save(os.path.join(c.screenshots, "installer.png"))
-    code, _, _ = c.rig.wine([c.installed("uninstall.exe"), "/S"])
-    expect("uninstaller: exit code", code, 0)
-    wait_until(lambda: not os.path.exists(c.folder), "the program's folder removed", limit=60)
+    expect("waiting uninstaller: exit code", c.uninstall_waiting(c.folder), 0)
+    shutil.rmtree(c.folder, ignore_errors=True)  # the uninstaller, where it is left
 
 
 # The cases in groups, each a test of its own that stays well inside the runner's time per
@@ -518,6 +580,8 @@ def main():
     parser.add_argument("--tool", required=True, help="kv-wintool.exe")
     parser.add_argument("--boards", required=True, help="the shipped boards")
     parser.add_argument("--group", choices=sorted(GROUPS), required=True)
+    parser.add_argument("--arch", choices=sorted(UNINSTALL_KEYS), default="x64",
+                        help="the installer whose cases run (x86: as on 64-bit Windows)")
     parser.add_argument("--screenshots", help="save the welcome and finish pages here")
     parser.add_argument("cases", nargs="*", help="run only these cases")
     args = parser.parse_args()

@@ -5,6 +5,7 @@
 #include "Launch.h"
 #include "ProcessSample.h"
 #include "TargetWindow.h"
+#include "support/GdiCount.h"
 
 #include "rtl/Library.h"
 
@@ -125,6 +126,7 @@ TEST(MeasureRig, ReadsTheFiguresOfAnotherProgram) {
     const OwnedProcess process(OpenProcess(kSampleAccess, FALSE, launched.Result().processId));
     ASSERT_TRUE(process);
     const ProcessSample s = SampleProcess(process.Get());
+    KV_SKIP_WITHOUT_GDI_COUNT(s.gdiObjects);
     EXPECT_GT(s.privateBytes, 0);
     EXPECT_GT(s.workingSet, 0);
     EXPECT_GT(s.privateCommit, 0);

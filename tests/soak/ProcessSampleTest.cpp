@@ -2,6 +2,7 @@
 // kernel handles, memory. Under Wine the GUI counts come from the fallbacks.
 
 #include "ProcessSample.h"
+#include "support/GdiCount.h"
 
 #include <gtest/gtest.h>
 
@@ -89,6 +90,7 @@ Figures Read() {
 
 TEST(ProcessSample, EveryFigureIsKnown) {
     const Figures f = Read();
+    KV_SKIP_WITHOUT_GDI_COUNT(f.sample.gdiObjects);
     EXPECT_GT(f.sample.privateBytes, 0);
     EXPECT_GT(f.sample.workingSet, 0);
     EXPECT_GT(f.sample.privateCommit, 0);
@@ -102,6 +104,7 @@ TEST(ProcessSample, EveryFigureIsKnown) {
 }
 
 TEST(ProcessSample, EachFigureMovesWithWhatTheProcessHolds) {
+    KV_SKIP_WITHOUT_GDI_COUNT(Read().sample.gdiObjects);
     constexpr std::int64_t kMemory = 8 << 20;
     struct Case {
         const char* name;

@@ -5,8 +5,10 @@
 // (scripts/measure.sh runs it and puts its verdict in the table).
 
 #include "Soak.h"
+#include "ProcessSample.h"
 #include "ProgramPoll.h"
 
+#include "support/GdiCount.h"
 #include "support/TestArguments.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +31,7 @@ int PollCount() {
 } // namespace
 
 TEST(Soak, PollsLeaveMemoryAndHandlesFlat) {
+    KV_SKIP_WITHOUT_GDI_COUNT(measure::SampleProcess(GetCurrentProcess()).gdiObjects);
     const int polls = PollCount();
     ASSERT_GE(polls, 2 * kInterval) << "growth needs two readings to show";
 
@@ -53,6 +56,7 @@ TEST(Soak, PollsLeaveMemoryAndHandlesFlat) {
 
 // The soak's readings and judge together catch a poll that keeps one thing per poll.
 TEST(Soak, APollThatKeepsSomethingIsCaughtInTheRightFigure) {
+    KV_SKIP_WITHOUT_GDI_COUNT(measure::SampleProcess(GetCurrentProcess()).gdiObjects);
     constexpr int kPolls = 300;
     constexpr int kEvery = 100;
     std::vector<void*> blocks;

@@ -107,6 +107,14 @@ TEST(StartDecisions, TheFeatureAndTheSwitchChooseHowTheMainFormGoesOn) {
     }
 }
 
+TEST(StartDecisions, TheWarningNamesRefusedRightsThenMissingFirmwareThenTheSetup) {
+    EXPECT_EQ(ChooseWarning(false, false), Warning::FeatureDisabled);
+    EXPECT_EQ(ChooseWarning(false, true), Warning::FirmwareMissing);
+    EXPECT_EQ(ChooseWarning(true, false), Warning::AccessDenied);
+    EXPECT_EQ(ChooseWarning(true, true), Warning::AccessDenied)
+        << "a device that refuses the program, beside a library that is missing";
+}
+
 TEST(WindowCommand, OnlyTheLowByteOfWParamTags) {
     EXPECT_TRUE(IsTagged(0x55));
     EXPECT_TRUE(IsTagged(0x155));

@@ -1,6 +1,7 @@
 // The canvas on bitmaps: GDI drawing lands in the same memory that ScanLine reads.
 
 #include "WinSupport.h"
+#include "support/GdiCount.h"
 
 #include "vcl/core/Bitmap.h"
 #include "vcl/win/Canvas.h"
@@ -222,6 +223,7 @@ TEST(Canvas, TheGdiObjectCountSeesObjectsComeAndGo) {
     // The system keeps the screen's DC once it was asked for.
     WindowDC(nullptr);
     const int before = wintest::GdiObjectCount();
+    KV_SKIP_WITHOUT_GDI_COUNT(before);
     ASSERT_GT(before, 0);
     {
         GdiBrush a(CreateSolidBrush(RGB(1, 2, 3)));

@@ -148,7 +148,8 @@ std::int64_t GdiHandleTableCount(HANDLE process) {
     }
     return count;
 #else
-    // The 32-bit layout is not needed: a 32-bit program cannot run on this rig's kernel.
+    // Nothing to read for a 32-bit process: Windows answers GetGuiResources, and Wine leaves
+    // the table's address out of a 32-bit process's environment block.
     (void)process;
     return kUnknown;
 #endif

@@ -19,7 +19,8 @@
 //                    bytes, and the same walk means the same thing under Wine.
 //   GDI objects      GetGuiResources where the system counts them; Wine's answers 0, so
 //                    then the live entries of the process's GDI handle table (read from
-//                    its process environment block; 64-bit only).
+//                    its process environment block; 64-bit only: Wine publishes no
+//                    table to a 32-bit process, whose count then reads kUnknown).
 //   user objects     GetGuiResources where the system counts them; otherwise the windows
 //                    of the process (top-level, children and message-only). Menus, icons,
 //                    cursors and hooks are user objects too, but nothing outside the
