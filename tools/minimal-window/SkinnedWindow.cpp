@@ -111,20 +111,25 @@ COLORREF BottomLeftColour(HBITMAP picture, int height) {
     return key;
 }
 
+// A top-down DIB section of the given size and bits per pixel, its pixels at bits.
+HBITMAP TopDownBitmap(int width, int height, WORD bitsPerPixel, void*& bits) {
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = bitsPerPixel;
+    info.bmiHeader.biCompression = BI_RGB;
+    return CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+}
+
 // The picture at this display's scale: the resource's own at 96 DPI, else a copy stretched
 // once (pixel by pixel, so the key colour stays exact) into a bitmap of the scaled size.
 HBITMAP ScaledPicture(HBITMAP picture, int width, int height) {
     if (g_dpi == USER_DEFAULT_SCREEN_DPI)
         return picture;
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = Scaled(width);
-    info.bmiHeader.biHeight = -Scaled(height);
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    HBITMAP scaled = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HBITMAP scaled = TopDownBitmap(Scaled(width), Scaled(height), 24, bits);
     if (scaled == nullptr)
         return picture;
     HDC source = CreateCompatibleDC(nullptr);
@@ -195,15 +200,8 @@ HWND MakeShadow(HINSTANCE instance, HWND owner, int left, int top) {
     if (shadow == nullptr)
         return nullptr;
 
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = shadowWidth;
-    info.bmiHeader.biHeight = -shadowHeight;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    HBITMAP picture = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HBITMAP picture = TopDownBitmap(shadowWidth, shadowHeight, 32, bits);
     if (picture == nullptr)
         return shadow;
     // Black at the shadow's strength, premultiplied: only the alpha byte is not zero.
