@@ -114,6 +114,18 @@ TEST(Paint, AHiddenWindowCollectsNoUpdatesAndIsPaintedWholeWhenShown) {
     ValidateRect(window, nullptr);
     scene.green->Invalidate();
     EXPECT_TRUE(GetUpdateRect(window, nullptr, FALSE));
+
+    // Hidden again (to the notification area), changed, shown: what shows is the change.
+    scene.form->Hide();
+    scene.blue->SetLeft(100);
+    scene.green->SetVisible(false);
+    scene.form->Show();
+    UpdateWindow(window);
+    wintest::PumpFor(50);
+    const auto again = wintest::CaptureScreen(300, 300, 200, 150);
+    EXPECT_EQ(At(*again, 15, 15), RgbOf(kFormColor)) << "the green box was hidden";
+    EXPECT_EQ(At(*again, 85, 65), RgbOf(kFormColor)) << "the blue box moved away";
+    EXPECT_EQ(At(*again, 120, 45), RgbOf(kBlue));
 }
 
 TEST(Paint, DoubleBufferedAndOpaqueFormsShowTheSamePixels) {
