@@ -21,10 +21,11 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "tools", "layout"))
 import kvlayout  # noqa: E402
-from kvart import (binary_rrect, blur, clean, ellipse, font, hgrad,  # noqa: E402
-                   line_mask, mix, mul, new, noise_streaks, apply_noise, paint,
-                   polygon, ramp, rgba, rrect, save_bmp, save_ico, save_png,
-                   scale, shift, sub, text_mask, text_width, vgrad)
+from kvart import (binary_rrect, blur, clean, co, drawn_at, drawing_scale,  # noqa: E402
+                   dsize, ellipse, font, hgrad, line_mask, mix, mul, new, noise_streaks,
+                   apply_noise, paint, plane, polygon, px, ramp, rgba, rows_mask, rrect,
+                   save_bmp, save_ico, save_opaque_png, save_png, scale, shift, sub, text_mask, text_width,
+                   vgrad)
 from palette import (AXIS, BAR_STOPS, CYAN, CYAN_GLOW, EDGE, HOVER, RED,  # noqa: E402,F401
                      TEAL)
 
@@ -37,7 +38,7 @@ def bevel_frame(img, w, h, r):
     in2 = rrect(w, h, (2, 2, w - 2, h - 2), r - 2)
     in3 = rrect(w, h, (3, 3, w - 3, h - 3), r - 3)
     # the outline: everything of the shape outside in1 (binary edge included)
-    full = Image.new("L", (w, h), 255)
+    full = plane(w, h, 255)
     paint(img, sub(full, in1), EDGE)
     bevel = vgrad(w, h, [(0, (132, 139, 148)), (40, (92, 97, 105)),
                          (h - 40, (52, 55, 60)), (h, (36, 38, 42))])
@@ -47,7 +48,7 @@ def bevel_frame(img, w, h, r):
 
 def recess(img, box, r, fill_stops, lip=1.0, shadow=150):
     """A recessed well: lip dark above / light below, fill, inner shadow."""
-    w, h = img.size
+    w, h = dsize(img)
     x0, y0, x1, y1 = box
     lipm = rrect(w, h, (x0 - 1, y0 - 1, x1 + 1, y1 + 1), r + 1)
     lipg = vgrad(w, h, [(y0 - 1, (8, 9, 11)), (y0 + (y1 - y0) * 0.5, (30, 32, 36)),
@@ -62,7 +63,13 @@ def recess(img, box, r, fill_stops, lip=1.0, shadow=150):
 
 def emblem(s):
     """The K.Velta emblem: a small instrument tile with three bars standing
-    on the bar colour scale, and the average line."""
+    on the bar colour scale, and the average line; s x s pixels, drawn for
+    that size whatever the drawing scale."""
+    with drawn_at(1):
+        return emblem_at_size(s)
+
+
+def emblem_at_size(s):
     u = s / 32.0
     e = max(1.0, 0.4 * u)            # outline width in pixels
     img = new(s, s)
@@ -111,7 +118,7 @@ def emblem(s):
 
 def screen_glow(img, box):
     """A faint cool sheen near the top of a screen."""
-    w, h = img.size
+    w, h = dsize(img)
     x0, y0, x1, y1 = box
     m = ellipse(w, h, (x0 + (x1 - x0) * 0.1, y0 - 60, x1 - (x1 - x0) * 0.1, y0 + 70))
     m = mul(blur(m, 30), rrect(w, h, box, 6))
@@ -125,8 +132,7 @@ def main_background(L, lay):
                         (H, (24, 26, 29))])
     img.alpha_composite(body)
     # brushed header band
-    band = Image.new("L", (W, H), 0)
-    ImageDraw.Draw(band).rectangle([0, 0, W, 69], fill=255)
+    band = rows_mask(W, H, 0, 70)
     img = apply_noise(img, noise_streaks(W, H, 1701 + W, 5), band)
     # fine sheen line under the header
     paint(img, rrect(W, H, (0, 69, W, 70), 0), (84, 89, 97))
@@ -137,12 +143,20 @@ def main_background(L, lay):
     screen_glow(img, scr)
 
     # mode tray: one pill per mode, radio circle and caption inside
-    for (x0, x1) in ((W - 428, W - 205), (W - 186, W - 28)):
+    pills = ((W - 428, W - 205), (W - 186, W - 28))
+    for (x0, x1) in pills:
         recess(img, (x0, 44, x1, 66), 11,
                [(44, (14, 16, 19)), (66, (22, 25, 29))], lip=0.9, shadow=120)
+    # A pill that begins left of the window (the small layout's, under a radio button
+    # standing partly outside) is a slot through the window's left edge: its well and
+    # lips run out of the window, where the frame would otherwise cut it off.
+    slot_end = L["corner_radius"] // 2
+    slot_rows = (43, 68)
+    open_slot = pills[0][0] < 0 and img.crop((0, px(slot_rows[0]), px(slot_end),
+                                               px(slot_rows[1])))
 
     # emblem and a machined groove across the header
-    img.alpha_composite(emblem(28), (14, 13))
+    img.alpha_composite(emblem(px(28)), (px(14), px(13)))
     gx0, gx1 = 54, W - 64
     fade = hgrad(W, H, [(gx0, (0, 0, 0, 0)), (gx0 + 40, (0, 0, 0, 255)),
                         (gx1 - 40, (0, 0, 0, 255)), (gx1, (0, 0, 0, 0))])
@@ -162,6 +176,8 @@ def main_background(L, lay):
     paint(img, ellipse(W, H, (19, 332, 24, 337)), (60, 200, 175))
 
     bevel_frame(img, W, H, L["corner_radius"])
+    if open_slot:
+        img.paste(open_slot, (0, px(slot_rows[0])))
     return keyed(L, img, W, H)
 
 
@@ -169,15 +185,17 @@ def keyed(L, img, w, h):
     key = tuple(L["key_colour"])
     mask = binary_rrect(w, h, L["corner_radius"])
     rgb = img.convert("RGB")
-    keyimg = Image.new("RGB", (w, h), key)
+    keyimg = Image.new("RGB", img.size, key)
+    # The mask is binary: a pixel is the key or the art, never a blend of both, so the
+    # outline the key cuts is hard at every scale.
     out = Image.composite(rgb, keyimg, mask)
     # never let the art itself hit the key colour
-    px = out.load()
+    pixels = out.load()
     mpx = mask.load()
-    for y in range(h):
-        for x in range(w):
-            if mpx[x, y] and px[x, y] == key:
-                px[x, y] = (254, 0, 254)
+    for y in range(img.size[1]):
+        for x in range(img.size[0]):
+            if mpx[x, y] and pixels[x, y] == key:
+                pixels[x, y] = (254, 0, 254)
     return out
 
 
@@ -191,44 +209,69 @@ def dialog_background(L):
     paint(img, rrect(W, H, (x0, 44, x1, 45), 0), (14, 15, 17), 0.9)
     paint(img, rrect(W, H, (x0, 45, x1, 46), 0), (108, 114, 122), 0.5)
     red = hgrad(W, H, [(x0, RED + (220,)), (x0 + 90, RED + (0,))])
-    paint(img, mul(rrect(W, H, (x0 + 4, 44, x0 + 120, 45), 0), Image.new("L", (W, H), 255)), red)
+    paint(img, mul(rrect(W, H, (x0 + 4, 44, x0 + 120, 45), 0), plane(W, H, 255)), red)
     paint(img, blur(rrect(W, H, (x0 + 4, 43, x0 + 70, 46), 0), 2.5), RED, 0.35)
     bevel_frame(img, W, H, L["corner_radius"])
     return keyed(L, img, W, H)
 
 
+def body_columns(bar):
+    """The opaque body's columns at the drawing scale, first to last + 1."""
+    c0, c1 = bar["body"]
+    return px(c0), px(c1 + 1)
+
+
 def bar_picture(L, bar):
-    (w, (c0, c1)), bar_h = (bar["width"], bar["body"]), L["bar"]["height"]
+    w, bar_h = bar["width"], L["bar"]["height"]
+    s = drawing_scale()
     img = new(w, bar_h)
-    px = img.load()
-    n = c1 - c0 + 1
-    for col in range(c0, c1 + 1):
+    pixels = img.load()
+    rows = img.size[1]
+    c0, c1 = body_columns(bar)
+    n = c1 - c0
+    # LED segments: one dark row in every four at 96 DPI, a period of 4 s rows (a whole
+    # number at every scale) with its last s rows dark.
+    period, dark_from = int(round(4 * s)), 3 * s
+    for col in range(c0, c1):
         t = (col - c0 + 0.5) / n
         shade = 0.55 + 0.45 * math.sin(math.pi * t) ** 0.55
         specular = 0.42 * math.exp(-((t - 0.33) / 0.13) ** 2)
-        for row in range(bar_h):
-            lvl = bar_h - 1 - row
-            r, g, b = ramp(BAR_STOPS, lvl + 0.5)
-            seg = 0.62 if lvl % 4 == 3 else 1.0
+        for row in range(rows):
+            lvl = rows - 1 - row
+            # The colour scale by level in 96-DPI pixels, as the program's level table.
+            r, g, b = ramp(BAR_STOPS, (lvl + 0.5) / s if s != 1 else lvl + 0.5)
+            seg = 0.62 if lvl % period >= dark_from else 1.0
             out = []
             for v in (r, g, b):
                 v = v * shade + (255 - v * shade) * specular
                 out.append(int(max(0, min(255, round(v * seg)))))
-            px[col, row] = tuple(out) + (255,)
+            pixels[col, row] = tuple(out) + (255,)
     return img
 
 
+def cap_alpha(alphas, row):
+    """The highlight's fall-off at a row of the drawing scale: the 96-DPI rows' alphas
+    joined by straight lines through their centres."""
+    s = drawing_scale()
+    if s == 1:
+        return alphas[row]
+    at = min(max((row + 0.5) / s - 0.5, 0.0), len(alphas) - 1.0)
+    i = min(int(at), len(alphas) - 2)
+    return alphas[i] + (alphas[i + 1] - alphas[i]) * (at - i)
+
+
 def cap_picture(L, bar):
-    (w, (c0, c1)), cap_h = (bar["width"], bar["body"]), L["bar"]["cap_height"]
+    w, cap_h = bar["width"], L["bar"]["cap_height"]
     img = new(w, cap_h)
-    px = img.load()
+    pixels = img.load()
     alphas = [250, 200, 140, 96, 64, 42, 26, 15, 7, 3]
-    n = c1 - c0 + 1
-    for col in range(c0, c1 + 1):
+    c0, c1 = body_columns(bar)
+    n = c1 - c0
+    for col in range(c0, c1):
         t = (col - c0 + 0.5) / n
         e = 0.72 + 0.28 * math.sin(math.pi * t)
-        for row in range(cap_h):
-            px[col, row] = (255, 255, 255, int(round(alphas[row] * e)))
+        for row in range(img.size[1]):
+            pixels[col, row] = (255, 255, 255, int(round(cap_alpha(alphas, row) * e)))
     return img
 
 
@@ -327,10 +370,10 @@ def warning_picture(L):
            [(0, (16, 12, 14)), (h * 0.55, (20, 14, 16)), (h, (12, 12, 14))], shadow=170)
     well = rrect(w, h, (1, 1, w - 1, h - 1), 8)
     # faint scan lines
-    sl = Image.new("L", (w, h), 0)
+    sl = plane(w, h)
     d = ImageDraw.Draw(sl)
     for y in range(2, h, 3):
-        d.line([(0, y), (w, y)], fill=255)
+        d.rectangle([0, px(y), sl.size[0], px(y + 1) - 1], fill=255)
     paint(img, mul(sl, well), (0, 0, 0), 0.22)
     # red bloom behind the sign
     paint(img, mul(blur(ellipse(w, h, (14, 30, w - 14, 118)), 16), well), RED, 0.22)
@@ -421,7 +464,7 @@ def phase_picture(L):
     paint(img, rrect(w, h, (0, base + 1, 8, base + 2), 0), AXIS, 0.25)
     paint(img, polygon(w, h, [(7, base + 0.5 - 3.6), (14.5, base + 0.5), (7, base + 0.5 + 3.6)]), AXIS)
     # word mark, on the line of the bar numbers (y 269)
-    bb = fnt.getbbox("P")
+    bb = [v / drawing_scale() for v in fnt.getbbox("P")]
     ty = 19 - 2 - bb[1] + 2
     m = text_mask(w, h, (1, ty), "PHASE", fnt, spacing)
     paint(img, shift(m, 0, 1), (0, 0, 0), 0.6)
@@ -444,18 +487,18 @@ def pm_line_picture(L, lay):
     w, h = kvlayout.line_width(L, lay), 2
     img = new(w, h)
     fade = hgrad(w, h, [(0, (0, 0, 0, 255)), (w - 30, (0, 0, 0, 255)), (w, (0, 0, 0, 0))]).getchannel("A")
-    dash = Image.new("L", (w, h), 0)
+    dash = plane(w, h)
     d = ImageDraw.Draw(dash)
     for x in range(0, w, 6):
-        d.rectangle([x, 0, x + 2, 0], fill=255)
-        d.rectangle([x, 1, x + 2, 1], fill=70)
+        d.rectangle([px(x), 0, px(x + 3) - 1, px(1) - 1], fill=255)
+        d.rectangle([px(x), px(1), px(x + 3) - 1, px(2) - 1], fill=70)
     paint(img, mul(dash, fade), (104, 150, 150, 200))
     return img
 
 
 def shadow_picture(L, w, h):
     W, H = kvlayout.shadow_size(L, w, h)
-    owner = Image.new("L", (W, H), 0)
+    owner = plane(W, H)
     owner.paste(binary_rrect(w, h, L["corner_radius"]), (0, 0))
     soft = scale(blur(shift(owner, 4, 5), 5.0), 0.55)
     contact = scale(blur(shift(owner, 1, 1), 1.2), 0.35)
@@ -468,7 +511,7 @@ def shadow_picture(L, w, h):
     fx = hgrad(W, H, [(1, (0, 0, 0, 0)), (fade, (0, 0, 0, 255))]).getchannel("A")
     fy = vgrad(W, H, [(1, (0, 0, 0, 0)), (fade, (0, 0, 0, 255))]).getchannel("A")
     a = mul(mul(a, fx), fy)
-    img = Image.new("RGBA", (W, H), (0, 0, 0, 0))
+    img = new(W, H)
     img.putalpha(a)
     return img
 
@@ -482,7 +525,7 @@ INSTALLER_HEADER = (150, 57)    # the header of the inner pages (right end)
 def mini_bars(img, x0, base, levels, bar_w=7, gap=4, unit=1.0):
     """Glass bars standing on the baseline, coloured by level like the program's bars,
     each with its highlight cap."""
-    w, h = img.size
+    w, h = dsize(img)
     top_level = max(levels)
     scale_img = vgrad(w, h, [(base - l * unit, ramp(BAR_STOPS, l))
                              for l in range(int(top_level) + 8, -1, -8)])
@@ -490,11 +533,11 @@ def mini_bars(img, x0, base, levels, bar_w=7, gap=4, unit=1.0):
         x = x0 + i * (bar_w + gap)
         top = base - lvl * unit
         body = rrect(w, h, (x, top, x + bar_w, base), 0)
-        gaps = Image.new("L", (w, h), 0)
+        gaps = plane(w, h)
         d = ImageDraw.Draw(gaps)
         y = base - 4
         while y > top + 2:
-            d.rectangle([x, int(y), x + bar_w, int(y)], fill=255)
+            d.rectangle([px(x), px(int(y)), px(x + bar_w + 1) - 1, px(int(y) + 1) - 1], fill=255)
             y -= 4
         glass = hgrad(w, h, [(x, (0, 0, 0, 120)), (x + bar_w * 0.35, (0, 0, 0, 0)),
                              (x + bar_w, (0, 0, 0, 90))])
@@ -515,7 +558,7 @@ def installer_welcome():
     recess(img, scr, 6, [(scr[1], (20, 23, 28)), (scr[3], (11, 13, 16))])
     screen_glow(img, scr)
     # emblem, and the word mark under it
-    img.alpha_composite(emblem(72), ((W - 72) // 2, 22))
+    img.alpha_composite(emblem(px(72)), ((px(W) - px(72)) // 2, px(22)))
     fnt = font(True, 20)
     tw = text_width("K.Velta", fnt)
     m = text_mask(W, H, ((W - tw) / 2.0, 104), "K.Velta", fnt)
@@ -552,7 +595,7 @@ def installer_header():
     mini_bars(img, 16, base, levels, 6, 5, unit)
     avg_y = base - 97 * unit
     paint(img, rrect(W, H, (scr[0] + 3, avg_y - 0.5, scr[2] - 3, avg_y + 0.5), 0), TEAL, 0.9)
-    img.alpha_composite(emblem(36), (W - 36 - 10, (H - 36) // 2))
+    img.alpha_composite(emblem(px(36)), (px(W) - px(36) - px(10), (px(H) - px(36)) // 2))
     white = hgrad(W, H, [(0, (255, 255, 255, 255)), (6, (255, 255, 255, 0))])
     img.alpha_composite(white)
     return img.convert("RGB")
@@ -560,24 +603,41 @@ def installer_header():
 
 # ====================================================================== outputs
 
-def render_all(root, L):
-    res = os.path.join(root, "resource")
+# The display scales the program has picture sets for, in percent; 100 is the set above.
+SCALES = (100, 125, 150, 175, 200, 250, 300)
+# The installer's pictures: the wizard takes the larger ones at 200 % and above.
+INSTALLER_SCALES = (100, 200)
+
+
+def scaled_folder(res, percent):
+    """resource/ at 100 %, resource/<percent>/ for the other sets."""
+    return res if percent == 100 else os.path.join(res, str(percent))
+
+
+def render_set(root, L, percent):
+    """Every picture the program loads, drawn for one display scale.  At 100 % the
+    backgrounds are the 24-bit BMPs the executable embeds; the other sets keep them as
+    PNG files beside their other pictures."""
+    res = scaled_folder(os.path.join(root, "resource"), percent)
     appres = os.path.join(root, "app", "res")
     for d in (res, appres):
         os.makedirs(d, exist_ok=True)
-    out = {}
     main_h = L["main"]["height"]
 
+    def save_background(img, bmp_name):
+        if percent == 100:
+            save_bmp(img, os.path.join(appres, bmp_name))
+        else:
+            save_opaque_png(img, os.path.join(res, os.path.splitext(bmp_name)[0] + ".png"))
+
     for name, lay in L["main"]["layouts"].items():
-        bg = main_background(L, lay)
-        save_bmp(bg, os.path.join(appres, lay["background"]))
-        out["bg_" + name] = bg
+        save_background(main_background(L, lay), lay["background"])
         save_png(figure_picture(L, lay), os.path.join(res, lay["big_figure"]))
         save_png(avg_line_picture(L, lay), os.path.join(res, lay["average_line"]))
         save_png(pm_line_picture(L, lay), os.path.join(res, lay["margin_line"]))
         save_png(shadow_picture(L, lay["width"], main_h), os.path.join(res, lay["shadow"]))
 
-    save_bmp(dialog_background(L), os.path.join(appres, "background_warning.bmp"))
+    save_background(dialog_background(L), "background_warning.bmp")
     save_png(shadow_picture(L, *L["dialog"]["size"]), os.path.join(res, "pop_01_shadow.png"))
 
     for k, bar in L["bar"]["pictures"].items():
@@ -596,13 +656,27 @@ def render_all(root, L):
     save_png(temp_picture(), os.path.join(res, "temp_pic.png"))
     save_png(phase_picture(L), os.path.join(res, "phase.png"))
 
-    save_ico([emblem(256), emblem(48), emblem(32), emblem(16)],
-             os.path.join(appres, "kvelta.ico"))
+
+# The icon's pictures: the shell's small icon at 100 to 175 % (16 to 28), the large
+# icon and the file views' sizes; each drawn for its size.
+ICON_SIZES = (256, 64, 48, 40, 32, 28, 24, 20, 16)
+
+
+def render_all(root, L):
+    for percent in SCALES:
+        with drawn_at(percent / 100.0 if percent != 100 else 1):
+            render_set(root, L, percent)
+
+    save_ico([emblem(size) for size in ICON_SIZES],
+             os.path.join(root, "app", "res", "kvelta.ico"))
 
     installer = os.path.join(root, "installer")
     os.makedirs(installer, exist_ok=True)
-    save_bmp(installer_welcome(), os.path.join(installer, "welcome.bmp"))
-    save_bmp(installer_header(), os.path.join(installer, "header.bmp"))
+    for percent in INSTALLER_SCALES:
+        suffix = "" if percent == 100 else "-%d" % percent
+        with drawn_at(percent / 100.0 if percent != 100 else 1):
+            save_bmp(installer_welcome(), os.path.join(installer, "welcome%s.bmp" % suffix))
+            save_bmp(installer_header(), os.path.join(installer, "header%s.bmp" % suffix))
 
 
 if __name__ == "__main__":

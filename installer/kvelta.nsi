@@ -90,6 +90,10 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "${PUBLISHER}"
 !define MUI_HEADERIMAGE_RIGHT
 !define MUI_HEADERIMAGE_BITMAP "${ART}/header.bmp"
 !define MUI_HEADERIMAGE_UNBITMAP "${ART}/header.bmp"
+; Setup is DPI aware (ManifestDPIAware): at 150 % and above it shows the pictures drawn for
+; 200 %, which the wizard fits to its controls, instead of stretching the 100 % ones.
+!define MUI_CUSTOMFUNCTION_GUIINIT ChoosePicturesForDpi
+!define MUI_CUSTOMFUNCTION_UNGUIINIT un.ChoosePicturesForDpi
 !define MUI_ABORTWARNING
 
 ; --- Pages -----------------------------------------------------------------------------------
@@ -172,6 +176,25 @@ FunctionEnd
 !macroend
 
 ; --- Install ---------------------------------------------------------------------------------
+
+;-- The pictures for the display's DPI. Modern UI has already put the 100 % ones in the plug-ins
+;   folder (the welcome page loads its picture from there when it is shown) and the header's
+;   on the window.
+!macro CHOOSE_PICTURES_FOR_DPI PREFIX
+Function ${PREFIX}ChoosePicturesForDpi
+  System::Call 'user32::GetDC(p 0) p .r1'
+  System::Call 'gdi32::GetDeviceCaps(p r1, i 88) i .r0' ; LOGPIXELSX
+  System::Call 'user32::ReleaseDC(p 0, p r1)'
+  IntCmp $0 144 larger keep larger
+  larger:
+    File "/oname=$PLUGINSDIR\modern-wizard.bmp" "${ART}/welcome-200.bmp"
+    File "/oname=$PLUGINSDIR\modern-header.bmp" "${ART}/header-200.bmp"
+    SetBrandingImage /IMGID=1046 /RESIZETOFIT "$PLUGINSDIR\modern-header.bmp"
+  keep:
+FunctionEnd
+!macroend
+!insertmacro CHOOSE_PICTURES_FOR_DPI ""
+!insertmacro CHOOSE_PICTURES_FOR_DPI "un."
 
 Function .onInit
   !insertmacro USE_REGISTRY_VIEW

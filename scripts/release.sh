@@ -87,7 +87,8 @@ pack() {
   local folder="$scratch/kvelta-$version-$arch"
   mkdir -p "$folder/resource" "$scratch/symbols/$arch"
   cp "${binaries[@]}" "$build/installer/ship/portable/README.txt" "$folder/"
-  cp resource/*.png "$folder/resource/"
+  # The pictures, each display scale's set in its own folder.
+  cp -R resource/. "$folder/resource/"
   (cd "$scratch" && 7z a -tzip -mx=9 "kvelta-$version-$arch.zip" "kvelta-$version-$arch" \
     >/dev/null) || fail "7z could not write kvelta-$version-$arch.zip"
   rm -rf "$folder"

@@ -31,3 +31,11 @@ int LevelFor(std::int32_t value, bool active, int barHeight) {
         return Interpolate(value, anchors.back(), {layout::kFullDeviation, barHeight});
     return barHeight;
 }
+
+int LevelFor(std::int32_t value, bool active, int barHeight, const vcl::TDisplayScale& scale) {
+    if (scale.IsDesign())
+        return LevelFor(value, active, barHeight);
+    const int percent = scale.GetPercent();
+    const int designHeight = (barHeight * 100 + percent / 2) / percent;
+    return scale.Scale(LevelFor(value, active, designHeight));
+}

@@ -3,6 +3,7 @@
 // stand for a phase's deviation from the average of the groups that are on.
 
 #include "layout/Layout.h"
+#include "vcl/core/DisplayScale.h"
 
 #include <cstdint>
 
@@ -18,3 +19,8 @@ constexpr int kAverageLevel = layout::kAverageLevel;
 // bar is empty. The result may exceed a bar picture lower than the last anchor's level;
 // the picture's composition clamps it.
 int LevelFor(std::int32_t value, bool active, int barHeight);
+
+// The same at a display scale, for a bar picture drawn for it: the level of the 96-DPI
+// table times s, rounded, with the picture's height standing for its 96-DPI height (so a
+// full bar fills the picture). A bar of deviation d stands s times as high.
+int LevelFor(std::int32_t value, bool active, int barHeight, const vcl::TDisplayScale& scale);

@@ -19,8 +19,10 @@ const char* CapPictureFile(int phasesPerGroup) {
     return phasesPerGroup > 2 ? "color_bar_top01.png" : "color_bar_top02.png";
 }
 
-BarPicture::BarPicture(std::unique_ptr<vcl::TBitmap> bar, std::unique_ptr<vcl::TBitmap> cap)
-    : m_bar(std::move(bar)), m_dim(std::make_unique<vcl::TBitmap>()), m_cap(std::move(cap)) {
+BarPicture::BarPicture(std::unique_ptr<vcl::TBitmap> bar, std::unique_ptr<vcl::TBitmap> cap,
+                       vcl::TDisplayScale scale)
+    : m_bar(std::move(bar)), m_dim(std::make_unique<vcl::TBitmap>()), m_cap(std::move(cap)),
+      m_scale(scale) {
     // The blends take 32-bit layers only; the loader gives nothing else.
     m_bar->SetPixelFormat(vcl::pf32bit);
     m_cap->SetPixelFormat(vcl::pf32bit);

@@ -28,12 +28,13 @@ std::shared_ptr<const BarPicture> LoadBarPicture(const gs::PictureSource& pictur
                                                  int phasesPerGroup) {
     // The bar is loaded before the cap, so that a missing bar picture is the one named.
     std::unique_ptr<vcl::TBitmap> bar = Load(pictures, BarPictureFile(phasesPerGroup));
-    return std::make_shared<const BarPicture>(std::move(bar),
-                                              Load(pictures, CapPictureFile(phasesPerGroup)));
+    return std::make_shared<const BarPicture>(
+        std::move(bar), Load(pictures, CapPictureFile(phasesPerGroup)), pictures.scale);
 }
 
 KelvixBar::KelvixBar(vcl::TWinControl* owner, int number, std::shared_ptr<const BarPicture> picture)
     : m_bar(std::move(picture)) {
+    const vcl::TDisplayScale& scale = m_bar.GetPicture().GetScale();
     m_image = new gs::GsImage(owner);
     m_image->SetParent(owner);
     m_image->SetBounds(0, 0, m_bar.GetPicture().GetWidth(), m_bar.GetPicture().GetHeight());
@@ -43,10 +44,10 @@ KelvixBar::KelvixBar(vcl::TWinControl* owner, int number, std::shared_ptr<const 
     m_label = new vcl::TLabel(owner);
     m_label->SetParent(owner);
     m_label->GetFont()->SetName("Arial");
-    m_label->GetFont()->SetHeight(owner->GetFont()->GetHeight());
+    m_label->GetFont()->SetHeight(scale.Scale(owner->GetFont()->GetHeight()));
     m_label->GetFont()->SetColor(kLabelColor);
-    m_label->SetTop(layout::kBarNumberAt.y);
-    m_label->SetLeft(layout::kBarNumberAt.x);
+    m_label->SetTop(scale.Scale(layout::kBarNumberAt.y));
+    m_label->SetLeft(scale.Scale(layout::kBarNumberAt.x));
     m_label->SetAutoSize(true);
     m_label->SetTransparent(true);
     m_label->SetCaption(NumberText(number));

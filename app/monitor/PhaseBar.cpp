@@ -22,7 +22,7 @@ void PhaseBar::SetActive(bool active) {
 }
 
 int PhaseBar::LevelFor(std::int32_t value) const {
-    return ::LevelFor(value, m_active, m_picture->GetHeight());
+    return ::LevelFor(value, m_active, m_picture->GetHeight(), m_picture->GetScale());
 }
 
 void PhaseBar::Redraw() {

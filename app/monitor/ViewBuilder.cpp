@@ -42,12 +42,13 @@ void SetCaptionAndHint(vcl::TControl* control, const char* caption, const char* 
 
 gs::GsImage* CreateImage(vcl::TWinControl* owner, const gs::PictureSource& pictures,
                          const std::string& file, int left, int top) {
+    const vcl::TDisplayScale& scale = pictures.scale;
     auto* image = new gs::GsImage(owner);
     pictures.Load(file, *image->GetPicture()->GetBitmap());
     image->SetParent(owner);
     image->SetAlphaChannel(true);
-    image->SetLeft(left);
-    image->SetTop(top);
+    image->SetLeft(scale.Scale(left));
+    image->SetTop(scale.Scale(top));
     image->SetAutoSize(true);
     image->SetVisible(true);
     return image;
@@ -56,10 +57,11 @@ gs::GsImage* CreateImage(vcl::TWinControl* owner, const gs::PictureSource& pictu
 gs::GsButton* CreateButton(vcl::TWinControl* owner, const gs::PictureSource& pictures, int left,
                            int top, const ButtonFiles& files, const char* caption, const char* hint,
                            vcl::TBitmap* inputBackground) {
+    const vcl::TDisplayScale& scale = pictures.scale;
     auto* button = new gs::GsButton(owner);
     button->SetParent(owner);
-    button->SetLeft(left);
-    button->SetTop(top);
+    button->SetLeft(scale.Scale(left));
+    button->SetTop(scale.Scale(top));
     gs::GsButtonAppearance* appearance = button->GetAppearance();
     LoadIfNamed(pictures, files.raised, appearance->GetRaised());
     LoadIfNamed(pictures, files.sunken, appearance->GetSunken());
@@ -69,6 +71,8 @@ gs::GsButton* CreateButton(vcl::TWinControl* owner, const gs::PictureSource& pic
     // first touched below: it has to come first.
     button->GetFont()->SetName("Arial");
     button->GetFont()->SetColor(kButtonFontColor);
+    if (!scale.IsDesign())
+        button->GetFont()->SetHeight(scale.Scale(button->GetFont()->GetHeight()));
     if (inputBackground != nullptr)
         button->SetInputBkgnd(inputBackground);
     gs::GsButtonOuterGlowTextEffect* effect = button->GetTextEffect();
@@ -76,10 +80,10 @@ gs::GsButton* CreateButton(vcl::TWinControl* owner, const gs::PictureSource& pic
     effect->GetDisabled()->GetFont()->SetColor(kButtonDisabledColor);
     effect->GetHovered()->SetColor(kButtonHoveredColor);
     effect->GetHovered()->SetOpacity(160);
-    effect->GetHovered()->SetRadius(layout::kButtonHoverGlowRadius);
+    effect->GetHovered()->SetRadius(scale.Scale(layout::kButtonHoverGlowRadius));
     effect->GetSunken()->GetFont()->SetColor(kButtonSunkenColor);
-    effect->GetSunken()->SetOffsetX(1);
-    effect->GetSunken()->SetOffsetY(1);
+    effect->GetSunken()->SetOffsetX(scale.Scale(1));
+    effect->GetSunken()->SetOffsetY(scale.Scale(1));
     SetCaptionAndHint(button, caption, hint);
     button->SetVisible(true);
     return button;
@@ -89,10 +93,11 @@ gs::GsRadioButton* CreateRadioButton(vcl::TWinControl* owner, const gs::PictureS
                                      int left, int top, const RadioButtonFiles& files,
                                      const char* caption, const char* hint, int groupIndex,
                                      vcl::TBitmap* inputBackground) {
+    const vcl::TDisplayScale& scale = pictures.scale;
     auto* radio = new gs::GsRadioButton(owner);
     radio->SetParent(owner);
-    radio->SetLeft(left);
-    radio->SetTop(top);
+    radio->SetLeft(scale.Scale(left));
+    radio->SetTop(scale.Scale(top));
     gs::GsRadioButtonAppearance* appearance = radio->GetAppearance();
     LoadIfNamed(pictures, files.uncheckedRaised, appearance->GetUnchecked()->GetRaised());
     LoadIfNamed(pictures, files.uncheckedHovered, appearance->GetUnchecked()->GetHovered());
@@ -102,6 +107,8 @@ gs::GsRadioButton* CreateRadioButton(vcl::TWinControl* owner, const gs::PictureS
     radio->SetInputBkgnd(inputBackground);
     radio->GetFont()->SetColor(kButtonFontColor);
     radio->GetFont()->SetName("Arial");
+    if (!scale.IsDesign())
+        radio->GetFont()->SetHeight(scale.Scale(radio->GetFont()->GetHeight()));
     SetCaptionAndHint(radio, caption, hint);
     radio->SetVisible(true);
     return radio;
@@ -133,19 +140,20 @@ gs::GsRadioButton* ViewBuilder::CreateModeRadioButton(int left, int top) {
 }
 
 gs::GsLabel* ViewBuilder::CreateModeLabel(int left, int top) {
+    const vcl::TDisplayScale& scale = m_pictures.scale;
     auto* label = new gs::GsLabel(m_owner);
     label->SetParent(m_owner);
     label->GetFont()->SetName("Arial");
     label->GetFont()->SetColor(kModeLabelColor);
-    label->GetFont()->SetHeight(-layout::kModeCaptionFontHeight);
+    label->GetFont()->SetHeight(-scale.Scale(layout::kModeCaptionFontHeight));
     label->GetFont()->SetStyle(label->GetFont()->GetStyle().Include(vcl::fsBold));
-    label->SetLeft(left);
-    label->SetTop(top);
+    label->SetLeft(scale.Scale(left));
+    label->SetTop(scale.Scale(top));
     label->SetTransparent(true);
     gs::GsRadiation* radiation = label->GetRadiation();
     radiation->SetColor(kModeLabelGlowColor);
     radiation->SetSpread(255);
-    radiation->SetRadius(layout::kModeCaptionGlowRadius);
+    radiation->SetRadius(scale.Scale(layout::kModeCaptionGlowRadius));
     radiation->SetX(0);
     radiation->SetY(0);
     return label;
@@ -182,7 +190,8 @@ gs::GsImage* ViewBuilder::CreatePhasePicture() {
 void ViewBuilder::DrawScaleLines(vcl::TBitmap* background) {
     const ViewChoices choices = GetViewChoices(m_layout);
     vcl::TBitmap line;
-    const auto blendAt = [&](vcl::TPoint corner) {
+    const auto blendAt = [&](vcl::TPoint designCorner) {
+        const vcl::TPoint corner = m_pictures.scale.Scale(designCorner);
         const vcl::TRect rect = vcl::Bounds(corner.x, corner.y, line.GetWidth(), line.GetHeight());
         // Clipped: a picture too large for the background must not write past it.
         gs::BlendLayerClipped(background, rect, &line, vcl::TPoint{0, 0}, 255);

@@ -11,6 +11,9 @@
 // Pictures are files of the picture folder the program hands down (its resource folder and
 // PNG loader). A missing file raises the loader's file-open error out of the operation
 // that needs it; nothing here catches it.
+//
+// Places, font heights and glow radii are given at 96 DPI; every control is placed and
+// drawn for the display scale of the pictures it is made from (PictureSource::scale).
 
 #include "app/monitor/LayoutGeometry.h"
 #include "gui/controls/GsButton.h"

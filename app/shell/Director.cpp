@@ -4,6 +4,7 @@
 #include "app/monitor/PollingCycle.h"
 #include "app/shell/ForegroundWindow.h"
 #include "app/shell/MainForm.h"
+#include "gui/widget/ShadowForm.h"
 
 #include <cstdint>
 
@@ -36,6 +37,10 @@ Director::~Director() = default;
 
 void Director::Initialize() {
     m_view = AssembleView(*m_form, m_setup, *m_formMaker);
+    // The shadow was made before the main window, for the system's DPI; the window's own
+    // monitor may have another.
+    if (auto* shadow = dynamic_cast<gs::TDropShadowForm*>(m_setup.shadow))
+        shadow->SetScale(m_view.scale);
     SetPhaseMode(m_setup.settings->GetMode());
     Poll();
     Connect();
@@ -44,21 +49,45 @@ void Director::Initialize() {
 // Nothing before this can find a handler: every step that can fail lies behind. More events
 // of the view are connected here too.
 void Director::Connect() {
+    ConnectDrawnParts();
+    m_view.trayIcon->SetOnClick(vcl::TNotifyEvent(this, &Director::OnTrayClick));
+    m_view.runAtStartupItem->SetOnClick(vcl::TNotifyEvent(this, &Director::OnRunAtStartupClick));
+    m_view.exitItem->SetOnClick(vcl::TNotifyEvent(this, &Director::OnExitClick));
+
+    m_form->SetOnShow(vcl::TNotifyEvent(this, &Director::OnMainFormShow));
+    m_form->SetOnHide(vcl::TNotifyEvent(this, &Director::OnMainFormHide));
+    m_ready = true;
+}
+
+// The parts a new display scale makes again.
+void Director::ConnectDrawnParts() {
     const vcl::TNotifyEvent labelClick(this, &Director::OnModeLabelClick);
     const vcl::TNotifyEvent radioClick(this, &Director::OnModeRadioClick);
     m_view.modes.performanceLabel->SetOnClick(labelClick);
     m_view.modes.powerSavingLabel->SetOnClick(labelClick);
     m_view.modes.performanceRadio->SetOnClick(radioClick);
     m_view.modes.powerSavingRadio->SetOnClick(radioClick);
-
-    m_view.trayIcon->SetOnClick(vcl::TNotifyEvent(this, &Director::OnTrayClick));
-    m_view.runAtStartupItem->SetOnClick(vcl::TNotifyEvent(this, &Director::OnRunAtStartupClick));
-    m_view.exitItem->SetOnClick(vcl::TNotifyEvent(this, &Director::OnExitClick));
     m_view.closeButton->SetOnClick(vcl::TNotifyEvent(this, &Director::OnCloseButtonClick));
+}
 
-    m_form->SetOnShow(vcl::TNotifyEvent(this, &Director::OnMainFormShow));
-    m_form->SetOnHide(vcl::TNotifyEvent(this, &Director::OnMainFormHide));
-    m_ready = true;
+void Director::ChangeDpi(int dpi, const vcl::TRect& suggested) {
+    const vcl::TDisplayScale scale = vcl::TDisplayScale::ForDpi(dpi);
+    if (scale != m_view.scale) {
+        RescaleView(*m_form, m_setup, scale, m_view);
+        // The new controls show what the old ones showed: the stored mode and the last
+        // readings. Nothing is written to the firmware for a change of scale.
+        ShowPhaseMode(m_setup.settings->GetMode());
+        Poll();
+        ConnectDrawnParts();
+        if (auto* shadow = dynamic_cast<gs::TDropShadowForm*>(m_setup.shadow))
+            shadow->SetScale(scale);
+    }
+    m_view.trayIcon->SetIconDpi(dpi);
+    m_form->SetBounds(suggested.Left, suggested.Top, suggested.Width(), suggested.Height());
+}
+
+vcl::TPoint Director::GetSizeForDpi(int dpi) const {
+    return GetViewSizeForDpi(m_setup, dpi);
 }
 
 void Director::Poll() {
@@ -66,6 +95,15 @@ void Director::Poll() {
 }
 
 void Director::SetPhaseMode(int mode) {
+    ShowPhaseMode(mode);
+    // Whether the firmware took it is not known to the program; the view and the setting
+    // follow the user's choice regardless.
+    oc::SetItemValue(m_setup.phases->GetPort(), oc::ItemPhaseMode, static_cast<std::uint32_t>(mode),
+                     kPhaseModeWriteExtra);
+    m_setup.settings->SetMode(mode);
+}
+
+void Director::ShowPhaseMode(int mode) {
     const ModeControls& modes = m_view.modes;
     const bool performance = mode == PhaseModePerformance;
     gs::GsRadioButton* radio = performance ? modes.performanceRadio : modes.powerSavingRadio;
@@ -74,11 +112,6 @@ void Director::SetPhaseMode(int mode) {
 
     PaintCaption(selected, kSelectedCaption, kSelectedGlow);
     PaintCaption(other, kOtherCaption, kOtherGlow);
-    // Whether the firmware took it is not known to the program; the view and the setting
-    // follow the user's choice regardless.
-    oc::SetItemValue(m_setup.phases->GetPort(), oc::ItemPhaseMode, static_cast<std::uint32_t>(mode),
-                     kPhaseModeWriteExtra);
-    m_setup.settings->SetMode(mode);
     radio->SetChecked(true);
 }
 

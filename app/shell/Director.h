@@ -52,9 +52,20 @@ public:
     // After a resume from sleep: the stored mode again, and fresh readings at once.
     void OnResume();
 
+    // The main window went to a monitor of another DPI (or the DPI changed): the view is
+    // drawn again for the picture set nearest to it when that is another set, the shadow
+    // and the tray icon follow, and the window takes the rectangle the system suggests.
+    void ChangeDpi(int dpi, const vcl::TRect& suggested);
+    // The window size the view takes at a DPI, for the system to suggest.
+    vcl::TPoint GetSizeForDpi(int dpi) const;
+    const MainView& GetView() const { return m_view; }
+
 private:
     // The view's events and the main form's show and hide; the last step of Initialize.
     void Connect();
+    void ConnectDrawnParts();
+    // The captions' colours and the checked radio button for the mode.
+    void ShowPhaseMode(int mode);
 
     void OnCloseButtonClick(vcl::TObject* sender);
     void OnTrayClick(vcl::TObject* sender);

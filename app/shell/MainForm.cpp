@@ -123,6 +123,7 @@ vcl::TLabel* TMainForm::CreateLabel(const char* name, const char* caption, vcl::
     label->SetCaption(caption);
     label->SetLeft(left);
     label->SetTop(top);
+    m_designedLabels.push_back({label, {left, top}});
     return label;
 }
 
@@ -137,14 +138,33 @@ vcl::TImage* TMainForm::CreateImage(const char* name, int left, int top) {
     return image;
 }
 
-void TMainForm::LoadBackground(gs::LayoutSize layout) {
-    const char* resource = "BG_SMALL";
+void TMainForm::LoadBackground(gs::LayoutSize layout, const gs::PictureSource& pictures) {
+    struct Background {
+        const char* resource; // at 100 %, in the executable
+        const char* file;     // at the other scales, in their picture sets
+    };
+    Background picture = {"BG_SMALL", "background_small.png"};
     if (layout == gs::LayoutSize::Large)
-        resource = "BG_LARGE";
+        picture = {"BG_LARGE", "background_large.png"};
     else if (layout == gs::LayoutSize::Medium)
-        resource = "BG_MEDIUM";
-    vcl::LoadBitmapResource(Background->GetPicture()->GetBitmap(), GetModuleHandleA(nullptr),
-                            resource);
+        picture = {"BG_MEDIUM", "background_medium.png"};
+    vcl::TBitmap* bitmap = this->Background->GetPicture()->GetBitmap();
+    if (pictures.scale.IsDesign()) {
+        vcl::LoadBitmapResource(bitmap, GetModuleHandleA(nullptr), picture.resource);
+        return;
+    }
+    pictures.Load(picture.file, *bitmap);
+    // Opaque like the embedded pictures; the form maker reads its colour key from it.
+    bitmap->SetPixelFormat(vcl::pf24bit);
+}
+
+void TMainForm::PlaceDesignedLabels(const vcl::TDisplayScale& scale, int phaseTitleLeft) {
+    for (const DesignedLabel& designed : m_designedLabels) {
+        const int left = designed.label == PhaseTitle ? phaseTitleLeft : designed.at.x;
+        designed.label->GetFont()->SetHeight(-scale.Scale(layout::kFormFontHeight));
+        designed.label->SetLeft(scale.Scale(left));
+        designed.label->SetTop(scale.Scale(designed.at.y));
+    }
 }
 
 void TMainForm::Start(bool background, bool enabled, Warning warning) {
@@ -189,6 +209,22 @@ void TMainForm::WarningTimerTimer(vcl::TObject*) {
         vcl::Application->ShowException(e);
     }
     Close();
+}
+
+void TMainForm::DpiChanged(int dpi, const vcl::TRect& suggested) {
+    if (Director* controller = ReadyController())
+        controller->ChangeDpi(dpi, suggested);
+    else
+        TForm::DpiChanged(dpi, suggested);
+}
+
+bool TMainForm::GetSizeForDpi(int dpi, vcl::TPoint& windowSize) {
+    Director* controller = ReadyController();
+    if (controller == nullptr)
+        return false;
+    // Borderless: the window is its client area.
+    windowSize = controller->GetSizeForDpi(dpi);
+    return true;
 }
 
 void TMainForm::FollowWithShadow() {

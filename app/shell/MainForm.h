@@ -11,6 +11,8 @@
 #include "app/shell/StartDecisions.h"
 
 #include "gui/widget/LayoutSize.h"
+#include "gui/widget/PictureSource.h"
+#include "vcl/core/DisplayScale.h"
 #include "vcl/win/Form.h"
 #include "vcl/win/Image.h"
 #include "vcl/win/Label.h"
@@ -20,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 class Director;
 class TWarnForm;
@@ -48,6 +51,8 @@ public:
     // What the controller works with (the shadow that follows this form among it); the
     // program entry sets it before Start.
     void SetControllerSetup(const ControllerSetup& setup) { m_setup = setup; }
+    // The controller Start made, or null.
+    const Director* GetController() const { return m_director.get(); }
     // Makes the dialog that shows the warning when the feature is disabled (and its
     // shadow), owned by the application; the program entry sets it before Start. Called
     // only on the warning path: no other start needs the dialog's windows and pictures.
@@ -66,8 +71,12 @@ public:
     // Puts the layout's background picture (a 24-bit bitmap of the executable, 347 high and
     // 800, 680 or 415 wide) into Background, which takes its size. The holders LargeBk,
     // MediumBk and SmallBk stand for the three pictures; only the one a start shows is
-    // ever loaded, and only into Background.
-    void LoadBackground(gs::LayoutSize layout);
+    // ever loaded, and only into Background. At another display scale the picture is the
+    // PNG file of that scale's set (background_large.png, ...) of the picture source.
+    void LoadBackground(gs::LayoutSize layout, const gs::PictureSource& pictures);
+    // Places the designed labels (the average labels and PhaseTitle, at the left given for
+    // it) and sizes their fonts for the display scale; at 100 % they stay as designed.
+    void PlaceDesignedLabels(const vcl::TDisplayScale& scale, int phaseTitleLeft);
 
     // The parts of the form as designed that the controller works on. The others (the
     // average labels, the three background holders, the warning timer) are the form's own.
@@ -80,6 +89,10 @@ public:
 
 protected:
     void Dispatch(vcl::TMessage& message) override;
+    // Passed to the controller once it is ready; before, the window only takes the
+    // rectangle and the system scales its size.
+    void DpiChanged(int dpi, const vcl::TRect& suggested) override;
+    bool GetSizeForDpi(int dpi, vcl::TPoint& windowSize) override;
 
 private:
     void CreateDesignedMembers();
@@ -98,6 +111,12 @@ private:
     Director* ReadyController() const;
 
     vcl::TTimer* WarningTimer = nullptr;
+    // The designed labels with their places at 96 DPI.
+    struct DesignedLabel {
+        vcl::TLabel* label;
+        vcl::TPoint at;
+    };
+    std::vector<DesignedLabel> m_designedLabels;
     // RegisterWindowMessageA's id for the broadcast message; 0 when that failed.
     unsigned m_broadcastMessage = 0;
     ControllerSetup m_setup;

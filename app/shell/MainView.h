@@ -22,8 +22,13 @@ struct MainView {
     vcl::TMenuItem* runAtStartupItem = nullptr; // the form's MenuItem0
     vcl::TMenuItem* exitItem = nullptr;         // the form's MenuItem1
     ModeControls modes;
+    // The big figure, the thermometer and the phase picture: nothing works on them once
+    // made, but a new scale replaces them.
+    std::vector<vcl::TControl*> decorations;
     // Slot 0 is the leftmost bar.
     std::vector<std::unique_ptr<KelvixBar>> bars;
+    // What the view is drawn for.
+    vcl::TDisplayScale scale;
 };
 
 // Fits the main window to the board: the layout's background, the form maker attached to
@@ -33,3 +38,13 @@ struct MainView {
 // connected here; a picture that cannot be loaded raises out of it.
 MainView AssembleView(TMainForm& form, const ControllerSetup& setup,
                       gs::TLayeredFormMaker& formMaker);
+
+// Draws the view for another display scale: the parts drawn from pictures (background,
+// close button, decorations, scale lines, mode controls, bars) are made again from that
+// scale's set and the old ones freed; the form takes the new background's size. The tray
+// icon, the menu and the form maker stay. Nothing is connected here.
+void RescaleView(TMainForm& form, const ControllerSetup& setup, const vcl::TDisplayScale& scale,
+                 MainView& view);
+
+// The window size the view takes at a DPI: the layout's background at the set nearest to it.
+vcl::TPoint GetViewSizeForDpi(const ControllerSetup& setup, int dpi);

@@ -2,6 +2,7 @@
 
 #include "app/monitor/ViewBuilder.h"
 #include "app/shell/WindowPlacement.h"
+#include "gui/widget/ShadowForm.h"
 #include "layout/Layout.h"
 #include "vcl/win/BitmapResource.h"
 #include "vcl/win/Screen.h"
@@ -18,7 +19,10 @@ constexpr vcl::TModalResult kClosed = 1;
 
 } // namespace
 
-TWarnForm::TWarnForm(vcl::TComponent* owner, const gs::PictureSource& pictures) : TForm(owner) {
+TWarnForm::TWarnForm(vcl::TComponent* owner, const gs::PictureSource& designPictures)
+    : TForm(owner) {
+    // Drawn for the picture set nearest to the DPI it opens at.
+    m_pictures = designPictures.AtScale(vcl::TDisplayScale::ForDpi(GetDpi()));
     // The form as designed; the form maker fits it to its background when it attaches, so
     // the design size never shows.
     SetName("WarnForm");
@@ -33,11 +37,47 @@ TWarnForm::TWarnForm(vcl::TComponent* owner, const gs::PictureSource& pictures) 
     m_background->SetParent(this);
     m_background->SetBounds(0, 0, layout::kDialogSize.width, layout::kDialogSize.height);
     m_background->SetAutoSize(true);
-    vcl::LoadBitmapResource(m_background->GetPicture()->GetBitmap(), GetModuleHandleA(nullptr),
-                            "BG_WARNING");
+    LoadBackground();
 
     m_formMaker.Attach(m_background);
-    CreateControls(pictures);
+    CreateControls(m_pictures);
+}
+
+void TWarnForm::LoadBackground() {
+    vcl::TBitmap* background = m_background->GetPicture()->GetBitmap();
+    if (m_pictures.scale.IsDesign()) {
+        vcl::LoadBitmapResource(background, GetModuleHandleA(nullptr), "BG_WARNING");
+        return;
+    }
+    m_pictures.Load("background_warning.png", *background);
+    background->SetPixelFormat(vcl::pf24bit);
+}
+
+void TWarnForm::DpiChanged(int dpi, const vcl::TRect& suggested) {
+    const vcl::TDisplayScale scale = vcl::TDisplayScale::ForDpi(dpi);
+    if (scale != m_pictures.scale) {
+        // The controls drawn for the old scale go; the message stays.
+        const std::string message = m_messageLabel->GetCaption();
+        for (vcl::TControl* control : std::initializer_list<vcl::TControl*>{
+                 m_titleLabel, m_messageLabel, m_picture, m_okButton, m_closeButton})
+            delete control;
+        m_pictures = m_pictures.AtScale(scale);
+        LoadBackground();
+        // The form maker sized the form once, when it attached; a new picture sets it anew.
+        SetClientWidth(m_background->GetWidth());
+        SetClientHeight(m_background->GetHeight());
+        CreateControls(m_pictures);
+        m_messageLabel->SetCaption(message);
+        if (auto* shadow = dynamic_cast<gs::TDropShadowForm*>(m_shadow))
+            shadow->SetScale(scale);
+    }
+    SetBounds(suggested.Left, suggested.Top, suggested.Width(), suggested.Height());
+}
+
+bool TWarnForm::GetSizeForDpi(int dpi, vcl::TPoint& windowSize) {
+    const vcl::TDisplayScale scale = vcl::TDisplayScale::ForDpi(dpi);
+    windowSize = {scale.Scale(layout::kDialogSize.width), scale.Scale(layout::kDialogSize.height)};
+    return true;
 }
 
 TWarnForm::~TWarnForm() = default;
@@ -47,10 +87,10 @@ vcl::TLabel* TWarnForm::CreateLabel(vcl::TColor color, int left, int top) {
     label->SetParent(this);
     label->GetFont()->SetName("Arial");
     label->GetFont()->SetColor(color);
-    label->GetFont()->SetHeight(-layout::kDialogFontHeight);
+    label->GetFont()->SetHeight(-m_pictures.scale.Scale(layout::kDialogFontHeight));
     label->SetTransparent(true);
-    label->SetLeft(left);
-    label->SetTop(top);
+    label->SetLeft(m_pictures.scale.Scale(left));
+    label->SetTop(m_pictures.scale.Scale(top));
     return label;
 }
 
@@ -63,16 +103,16 @@ void TWarnForm::CreateControls(const gs::PictureSource& pictures) {
     m_messageLabel = CreateLabel(kMessageColor, layout::kMessageAt.x, layout::kMessageAt.y);
     m_messageLabel->SetAutoSize(false);
     m_messageLabel->SetWordWrap(true);
-    m_messageLabel->SetHeight(layout::kMessageSize.height);
-    m_messageLabel->SetWidth(layout::kMessageSize.width);
+    m_messageLabel->SetHeight(m_pictures.scale.Scale(layout::kMessageSize.height));
+    m_messageLabel->SetWidth(m_pictures.scale.Scale(layout::kMessageSize.width));
 
     m_picture = new gs::GsImage(this);
     m_picture->SetParent(this);
     pictures.Load("warning_pic01.png", *m_picture->GetPicture()->GetBitmap());
     m_picture->SetAutoSize(true);
     m_picture->SetAlphaChannel(true);
-    m_picture->SetLeft(layout::kDialogPictureAt.x);
-    m_picture->SetTop(layout::kDialogPictureAt.y);
+    m_picture->SetLeft(m_pictures.scale.Scale(layout::kDialogPictureAt.x));
+    m_picture->SetTop(m_pictures.scale.Scale(layout::kDialogPictureAt.y));
 
     vcl::TBitmap* background = m_background->GetPicture()->GetBitmap();
     m_okButton =

@@ -23,8 +23,10 @@
 class TWarnForm : public vcl::TForm {
 public:
     // Builds the dialog as designed, with its background from the executable's bitmap
-    // resource BG_WARNING, shapes it from that picture and makes its controls. Raises the
-    // loader's file-open error for a missing picture file.
+    // resource BG_WARNING, shapes it from that picture and makes its controls. At another
+    // display scale than 100 % the dialog is drawn from that scale's picture set (its
+    // background background_warning.png) and placed and sized for it. Raises the loader's
+    // file-open error for a missing picture file.
     TWarnForm(vcl::TComponent* owner, const gs::PictureSource& pictures);
     ~TWarnForm() override;
 
@@ -52,15 +54,22 @@ public:
 
 protected:
     void Dispatch(vcl::TMessage& message) override;
+    // Moved to a monitor of another DPI: drawn again from the nearest picture set, with the
+    // same message, its shadow too, in the rectangle Windows suggests (the set's size).
+    void DpiChanged(int dpi, const vcl::TRect& suggested) override;
+    bool GetSizeForDpi(int dpi, vcl::TPoint& windowSize) override;
 
 private:
     void CreateControls(const gs::PictureSource& pictures);
+    // The scale's background: the executable's bitmap at 100 %, the set's PNG otherwise.
+    void LoadBackground();
     vcl::TLabel* CreateLabel(vcl::TColor color, int left, int top);
     // The show event: centres the dialog on the screen and shows the shadow.
     void FormShow(vcl::TObject* sender);
 
     vcl::TImage* m_background = nullptr;
     vcl::TForm* m_shadow = nullptr;
+    gs::PictureSource m_pictures; // the set the dialog is drawn from
     gs::TLayeredFormMaker m_formMaker;
     gs::GsButton* m_okButton = nullptr;
     gs::GsButton* m_closeButton = nullptr;

@@ -24,8 +24,9 @@
 namespace rtl {
 
 enum class LibraryPlaces {
-    ExecutableFolder,          // only beside the executable
-    ExecutableThenSystemFolder // beside the executable, then the system folder
+    ExecutableFolder,           // only beside the executable
+    ExecutableThenSystemFolder, // beside the executable, then the system folder
+    SystemFolder                // only the system folder: a part of the system itself
 };
 
 struct LibraryAttempt {

@@ -33,10 +33,12 @@ bool IsFullPath(const std::string& path) {
 } // namespace
 
 Library::Library(const char* fileName, LibraryPlaces places) {
-    const std::string own = ExecutableFolder();
-    if (!own.empty() && TryLoad(own + fileName))
-        return;
-    if (places == LibraryPlaces::ExecutableThenSystemFolder) {
+    if (places != LibraryPlaces::SystemFolder) {
+        const std::string own = ExecutableFolder();
+        if (!own.empty() && TryLoad(own + fileName))
+            return;
+    }
+    if (places != LibraryPlaces::ExecutableFolder) {
         const std::string system = SystemFolder();
         if (!system.empty() && TryLoad(system + fileName))
             return;

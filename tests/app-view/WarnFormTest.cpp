@@ -6,6 +6,7 @@
 #include "gui/widget/ShadowForm.h"
 #include "layout/Layout.h"
 #include "support/ProgramPictures.h"
+#include "vcl/win/Dpi.h"
 #include "vcl/win/Screen.h"
 #include "vclwin/TestControls.h"
 #include "vclwin/WinSupport.h"
@@ -198,3 +199,44 @@ TEST(WarnForm, TheShadowStaysAtTheDialogsTopLeftWhenItMoves) {
 }
 
 } // namespace
+
+TEST(WarnForm, MovedToAnotherDpiItIsDrawnAgainForThatScaleAndBack) {
+    auto* dialog = new TWarnForm(nullptr, ProgramPictures());
+    auto* shadow = new gs::TWarnShadow(nullptr, dialog, ProgramPictures());
+    dialog->SetShadow(shadow);
+    dialog->GetMessageLabel()->SetCaption(kDisabledMessage);
+    const HWND window = dialog->GetHandle();
+    const auto moveTo = [&](int dpi) {
+        SIZE size = {};
+        ASSERT_EQ(SendMessageA(window, vcl::kGetDpiScaledSizeMessage, dpi,
+                               reinterpret_cast<LPARAM>(&size)),
+                  TRUE);
+        RECT suggested = {20, 30, 20 + size.cx, 30 + size.cy};
+        SendMessageA(window, vcl::kDpiChangedMessage, MAKEWPARAM(dpi, dpi),
+                     reinterpret_cast<LPARAM>(&suggested));
+    };
+    const wintest::HandleSnapshot before = wintest::HandleSnapshot::Take();
+
+    moveTo(192);
+    EXPECT_EQ(dialog->GetWidth(), 828);
+    EXPECT_EQ(dialog->GetHeight(), 384);
+    EXPECT_EQ(dialog->GetBackground()->GetPicture()->GetBitmap()->GetWidth(), 828);
+    EXPECT_EQ(dialog->GetOkButton()->GetLeft(), 2 * layout::kOkAt.x);
+    EXPECT_EQ(dialog->GetOkButton()->GetWidth(), 2 * layout::kOkSize.width);
+    EXPECT_EQ(dialog->GetCloseButton()->GetTop(), 2 * layout::kDialogCloseAt.y);
+    EXPECT_EQ(dialog->GetMessageLabel()->GetWidth(), 2 * layout::kMessageSize.width);
+    EXPECT_EQ(dialog->GetMessageLabel()->GetCaption(), kDisabledMessage);
+    EXPECT_EQ(dialog->GetOkButton()->GetModalResult(), 1);
+    EXPECT_EQ(shadow->GetWidth(), 2 * (414 + layout::kShadowPadding));
+
+    moveTo(96);
+    EXPECT_EQ(dialog->GetWidth(), 414);
+    EXPECT_EQ(dialog->GetOkButton()->GetLeft(), layout::kOkAt.x);
+    EXPECT_EQ(shadow->GetWidth(), 414 + layout::kShadowPadding);
+    const wintest::HandleSnapshot after = wintest::HandleSnapshot::Take();
+    EXPECT_EQ(after.gdiObjects, before.gdiObjects);
+    EXPECT_EQ(after.windows, before.windows);
+    EXPECT_EQ(after.owned, before.owned);
+    delete shadow;
+    delete dialog;
+}

@@ -330,3 +330,26 @@ TEST(PhaseBar, RedrawsOnlyWhatChanges) {
     bar.Redraw();
     EXPECT_EQ(log.count, 5) << "Redraw always hands out a picture";
 }
+
+TEST(LevelFor, AtADisplayScaleABarStandsThatManyTimesAsHigh) {
+    // At every scale the 96-DPI level times s, rounded; the picture's own height stands
+    // for its 96-DPI height, so the ends of the scale are the picture's ends.
+    const std::int32_t deviations[] = {-60, -50, -30, -13, -12, -2, -1, 0,
+                                       1,   2,   5,   12,  13,  30, 50, 60};
+    for (int percent : vcl::TDisplayScale::kPercents) {
+        const vcl::TDisplayScale scale = vcl::TDisplayScale::ForPercent(percent);
+        const int height = scale.Scale(184);
+        for (std::int32_t d : deviations) {
+            EXPECT_EQ(LevelFor(d, true, height, scale), scale.Scale(LevelFor(d, true, 184)))
+                << d << " at " << percent << " %";
+        }
+        EXPECT_EQ(LevelFor(40, false, height, scale), scale.Scale(kAverageLevel)) << percent;
+        EXPECT_EQ(LevelFor(50, true, height, scale), height) << percent;
+    }
+    const vcl::TDisplayScale doubled = vcl::TDisplayScale::ForPercent(200);
+    EXPECT_EQ(LevelFor(2, true, 368, doubled), 248);  // 124 x 2
+    EXPECT_EQ(LevelFor(-1, true, 368, doubled), 164); // 82 x 2
+    EXPECT_EQ(LevelFor(1, true, 276, vcl::TDisplayScale::ForPercent(150)), 165);
+    // 100 %: the table itself.
+    EXPECT_EQ(LevelFor(30, true, 184, vcl::TDisplayScale()), LevelFor(30, true, 184));
+}

@@ -71,7 +71,20 @@ BMP_SIZES = dict({lay["background"]: (lay["width"], MAIN_H)
 SHADOW_OWNERS = dict({lay["shadow"]: lay["background"] for lay in L["main"]["layouts"].values()},
                      **{"pop_01_shadow.png": "background_warning.bmp"})
 
-ICON_SIZES = {16, 32, 48, 256}
+ICON_SIZES = {16, 20, 24, 28, 32, 40, 48, 64, 256}
+
+# The display scales with a picture set of their own below resource/, in percent.
+SCALED_SETS = (125, 150, 175, 200, 250, 300)
+
+
+def scaled(v, percent):
+    """round(v x s) with halves away from zero, as the program scales its layout."""
+    m = (abs(v) * percent + 50) // 100
+    return m if v >= 0 else -m
+
+
+def scaled_background(name):
+    return os.path.splitext(name)[0] + ".png"
 
 
 class Failure(AssertionError):
@@ -210,45 +223,95 @@ def case_colour_key(root):
     (no pinkish blend of the key into the panel)."""
     bad = []
     for name in sorted(BMP_SIZES):
-        im = Image.open(appres(root, name)).convert("RGB")
-        w, h = im.size
-        px = im.load()
-        if px[0, h - 1] != KEY:
-            bad.append("%s: bottom-left pixel is %r, not the key %r" % (name, px[0, h - 1], KEY))
+        bad += keyed_faults(appres(root, name), name, 16)
+    check(not bad, "; ".join(bad))
+
+
+def keyed_faults(path, name, corner_reach):
+    bad = []
+    im = Image.open(path).convert("RGB")
+    w, h = im.size
+    px = im.load()
+    if px[0, h - 1] != KEY:
+        bad.append("%s: bottom-left pixel is %r, not the key %r" % (name, px[0, h - 1], KEY))
+        return bad
+    # flood the key from every border key pixel
+    seen = set()
+    stack = [(x, y) for x in range(w) for y in (0, h - 1) if px[x, y] == KEY]
+    stack += [(x, y) for y in range(h) for x in (0, w - 1) if px[x, y] == KEY]
+    while stack:
+        p = stack.pop()
+        if p in seen:
             continue
-        # flood the key from every border key pixel
-        seen = set()
-        stack = [(x, y) for x in range(w) for y in (0, h - 1) if px[x, y] == KEY]
-        stack += [(x, y) for y in range(h) for x in (0, w - 1) if px[x, y] == KEY]
-        while stack:
-            p = stack.pop()
-            if p in seen:
+        seen.add(p)
+        x, y = p
+        for q in ((x + 1, y), (x - 1, y), (x, y + 1), (x, y - 1)):
+            if 0 <= q[0] < w and 0 <= q[1] < h and q not in seen and px[q] == KEY:
+                stack.append(q)
+    total = sum(1 for y in range(h) for x in range(w) if px[x, y] == KEY)
+    if total != len(seen):
+        bad.append("%s: %d key pixels inside the visible panel" % (name, total - len(seen)))
+    far = [p for p in seen if min(p[0], w - 1 - p[0]) > corner_reach or
+           min(p[1], h - 1 - p[1]) > corner_reach]
+    if far:
+        bad.append("%s: key reaches beyond the corners, e.g. %r" % (name, far[0]))
+    for corner in ((0, 0), (w - 1, 0), (0, h - 1), (w - 1, h - 1)):
+        if corner not in seen:
+            bad.append("%s: corner %r is not keyed out" % (name, corner))
+    # binary edge: no visible pixel near magenta
+    for y in range(h):
+        for x in range(w):
+            r, g, b = px[x, y]
+            if (r, g, b) != KEY and r > 160 and b > 160 and g < 90:
+                bad.append("%s: pinkish pixel %r at (%d,%d) near the key" % (name, (r, g, b), x, y))
+                break
+    # the window's client area is the picture: the panel covers it
+    vis = w * h - total
+    if vis < 0.98 * w * h:
+        bad.append("%s: only %d of %d pixels visible" % (name, vis, w * h))
+    return bad
+
+
+def case_scaled_sets(root):
+    """Every picture of resource/ and every background again in each scale's folder, at
+    round(v x s) of its 96-DPI size; the backgrounds as 24-bit PNG."""
+    bad = []
+    for percent in SCALED_SETS:
+        folder = os.path.join(root, "resource", str(percent))
+        wanted = {name: size for name, size in PNG_SIZES.items()}
+        wanted.update({scaled_background(name): size for name, size in BMP_SIZES.items()})
+        for name, (w, h) in sorted(wanted.items()):
+            path = os.path.join(folder, name)
+            if not os.path.isfile(path):
+                bad.append("%d/%s missing" % (percent, name))
                 continue
-            seen.add(p)
-            x, y = p
-            for q in ((x + 1, y), (x - 1, y), (x, y + 1), (x, y - 1)):
-                if 0 <= q[0] < w and 0 <= q[1] < h and q not in seen and px[q] == KEY:
-                    stack.append(q)
-        total = sum(1 for y in range(h) for x in range(w) if px[x, y] == KEY)
-        if total != len(seen):
-            bad.append("%s: %d key pixels inside the visible panel" % (name, total - len(seen)))
-        far = [p for p in seen if min(p[0], w - 1 - p[0]) > 16 or min(p[1], h - 1 - p[1]) > 16]
-        if far:
-            bad.append("%s: key reaches beyond the corners, e.g. %r" % (name, far[0]))
-        for corner in ((0, 0), (w - 1, 0), (0, h - 1), (w - 1, h - 1)):
-            if corner not in seen:
-                bad.append("%s: corner %r is not keyed out" % (name, corner))
-        # binary edge: no visible pixel near magenta
-        for y in range(h):
-            for x in range(w):
-                r, g, b = px[x, y]
-                if (r, g, b) != KEY and r > 160 and b > 160 and g < 90:
-                    bad.append("%s: pinkish pixel %r at (%d,%d) near the key" % (name, (r, g, b), x, y))
-                    break
-        # the window's client area is the picture: the panel covers it
-        vis = w * h - total
-        if vis < 0.98 * w * h:
-            bad.append("%s: only %d of %d pixels visible" % (name, vis, w * h))
+            with Image.open(path) as im:
+                size, mode = im.size, im.mode
+            want = (scaled(w, percent), scaled(h, percent))
+            # The word mark's picture is as wide as the word in the scale's font: its
+            # hinted glyphs do not grow exactly in proportion. Nothing is placed after it.
+            if name == "phase.png" and size[1] == want[1] and abs(size[0] - want[0]) <= 3:
+                continue
+            if size != want:
+                bad.append("%d/%s is %r, not %r" % (percent, name, size,
+                                                     (scaled(w, percent), scaled(h, percent))))
+            if name.startswith("background_") and mode != "RGB":
+                bad.append("%d/%s is %s, not 24-bit" % (percent, name, mode))
+        extra = set(os.listdir(folder)) - set(wanted)
+        if extra:
+            bad.append("%d/ holds pictures the program never loads: %s" % (percent, sorted(extra)))
+    check(not bad, "; ".join(bad))
+
+
+def case_scaled_colour_key(root):
+    """Each scale's backgrounds are cut by the key as the 96-DPI ones are: hard edges, the
+    key only in the corners."""
+    bad = []
+    for percent in SCALED_SETS:
+        for name in sorted(BMP_SIZES):
+            png = scaled_background(name)
+            bad += keyed_faults(os.path.join(root, "resource", str(percent), png),
+                                "%d/%s" % (percent, png), scaled(16, percent))
     check(not bad, "; ".join(bad))
 
 
@@ -464,6 +527,8 @@ CASES = [
     ("PngAlpha", case_png_alpha),
     ("BmpFormat", case_bmp_format),
     ("ColourKey", case_colour_key),
+    ("ScaledSets", case_scaled_sets),
+    ("ScaledColourKey", case_scaled_colour_key),
     ("Shadows", case_shadows),
     ("Bars", case_bars),
     ("ButtonSets", case_button_sets),

@@ -82,10 +82,17 @@ def windows_path(path):
 class Rig:
     """The Wine prefix, the display and the tools that act on them."""
 
-    def __init__(self, build_dir=None):
+    def __init__(self, build_dir=None, dpi=None, screen=None):
+        """The suite runner's rig when there is one; a rig of its own otherwise, and always
+        for a display scale (dpi, on a screen of that size): a prefix's DPI is fixed once
+        its server runs."""
         env = os.environ
         self._owned = None
-        if env.get("WINEPREFIX") and env.get("DISPLAY"):
+        if dpi is not None:
+            self._owned = WineRig(os.path.abspath(build_dir or "."), dpi=dpi,
+                                  screen=screen or "3840x2160x24")
+            self.env = dict(self._owned.env)
+        elif env.get("WINEPREFIX") and env.get("DISPLAY"):
             self.env = dict(env)
         else:
             self._owned = WineRig(os.path.abspath(build_dir or "."))

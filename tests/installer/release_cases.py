@@ -59,6 +59,16 @@ def pe_machine(data):
     return struct.unpack_from("<H", data, offset + 4)[0]
 
 
+def pictures_in(folder):
+    """The picture files below a resource folder, each display scale's set in its own
+    folder: "close_n.png", "150/close_n.png", ..."""
+    found = []
+    for here, _, files in os.walk(folder):
+        relative = os.path.relpath(here, folder)
+        found += [name if relative == "." else f"{relative}/{name}" for name in files]
+    return sorted(found)
+
+
 def version_resource(data):
     """(file version from VS_FIXEDFILEINFO, the ProductVersion string) of a PE image; the
     first version resource in the file (an NSIS installer's own, before its data)."""
@@ -145,8 +155,7 @@ class Context:
         self.version = args.version
         self.boards = os.path.abspath(args.boards)
         self.screenshots = args.screenshots
-        self.pictures = sorted(os.listdir(os.path.join(os.path.dirname(self.boards),
-                                                       "resource")))
+        self.pictures = pictures_in(os.path.join(os.path.dirname(self.boards), "resource"))
         self.arch = args.arch
         self.uninstall_key = UNINSTALL_KEYS[self.arch]
         self.drive_c = os.path.join(rig.env["WINEPREFIX"], "drive_c")
@@ -376,7 +385,7 @@ def case_a_silent_install_makes_files_shortcut_task_and_entry(c, scratch):
     expect("silent install: exit code", c.install(), 0)
     expect("installed files", sorted(os.listdir(c.installed())),
            sorted(INSTALLED_FILES + ("resource",)))
-    expect("installed pictures", sorted(os.listdir(c.installed("resource"))), c.pictures)
+    expect("installed pictures", pictures_in(c.installed("resource")), c.pictures)
     for name in PROGRAM_FILES:
         with open(c.installed(name), "rb") as f:
             if f.read() != c.zip_member(c.arch, name):

@@ -6,6 +6,7 @@
 #include "WinSupport.h"
 
 #include "rtl/MessageBox.h"
+#include "vcl/win/Dpi.h"
 #include "vcl/win/HintWindow.h"
 #include "vcl/win/Image.h"
 
@@ -586,4 +587,79 @@ TEST(Form, HintsAreToolsOfTheApplicationsTooltip) {
     EXPECT_FALSE(Application->GetHintWindow().HasTool(box));
     form.reset();
     EXPECT_FALSE(Application->GetHintWindow().HasTool(panel));
+}
+
+namespace {
+
+// A form that draws itself for its DPI: it tells the size it will take and records the
+// changes it was told of.
+struct ScalingForm : TForm {
+    explicit ScalingForm(TComponent* owner) : TForm(owner) {}
+    std::vector<int> changes;
+    bool GetSizeForDpi(int dpi, TPoint& windowSize) override {
+        windowSize = {415 * dpi / 96, 347 * dpi / 96};
+        return true;
+    }
+    void DpiChanged(int dpi, const TRect& suggested) override {
+        changes.push_back(dpi);
+        TForm::DpiChanged(dpi, suggested);
+    }
+};
+
+LRESULT SendDpiChanged(HWND window, int dpi, RECT* suggested) {
+    return SendMessageA(window, kDpiChangedMessage, MAKEWPARAM(dpi, dpi),
+                        reinterpret_cast<LPARAM>(suggested));
+}
+
+} // namespace
+
+TEST(Form, AChangeOfDpiTakesExactlyTheRectangleTheSystemSuggests) {
+    std::unique_ptr<ScalingForm> form(new ScalingForm(nullptr));
+    form->SetBorderStyle(bsNone);
+    form->SetBounds(100, 120, 415, 347);
+    HWND window = form->GetHandle();
+    EXPECT_EQ(form->GetDpi(), GetSystemDpi()); // one DPI for every monitor here
+
+    RECT suggested = {90, 110, 90 + 830, 110 + 694};
+    EXPECT_EQ(SendDpiChanged(window, 192, &suggested), 0);
+    EXPECT_EQ(form->changes, std::vector<int>{192});
+    RECT r = {};
+    GetWindowRect(window, &r);
+    EXPECT_EQ(r.left, 90);
+    EXPECT_EQ(r.top, 110);
+    EXPECT_EQ(r.right - r.left, 830);
+    EXPECT_EQ(r.bottom - r.top, 694);
+    EXPECT_EQ(form->GetLeft(), 90);
+    EXPECT_EQ(form->GetWidth(), 830);
+
+    // A message without a rectangle or a DPI is no change: nothing moves.
+    EXPECT_EQ(SendDpiChanged(window, 96, nullptr), 0);
+    EXPECT_EQ(SendMessageA(window, kDpiChangedMessage, 0, reinterpret_cast<LPARAM>(&suggested)), 0);
+    EXPECT_EQ(form->changes.size(), 1u);
+    EXPECT_EQ(form->GetWidth(), 830);
+}
+
+TEST(Form, TheSystemAsksTheSizeAFormWillTakeAtAnotherDpi) {
+    const struct {
+        int dpi;
+        LONG width;
+        LONG height;
+    } cases[] = {{144, 622, 520}, {192, 830, 694}, {96, 415, 347}};
+    std::unique_ptr<ScalingForm> scaling(new ScalingForm(nullptr));
+    for (const auto& c : cases) {
+        SIZE size = {1, 2};
+        EXPECT_EQ(SendMessageA(scaling->GetHandle(), kGetDpiScaledSizeMessage, c.dpi,
+                               reinterpret_cast<LPARAM>(&size)),
+                  TRUE);
+        EXPECT_EQ(size.cx, c.width) << c.dpi;
+        EXPECT_EQ(size.cy, c.height) << c.dpi;
+    }
+    // A plain form leaves the size to the system, and so does a message without a size.
+    std::unique_ptr<TForm> plain(new TForm(nullptr));
+    SIZE size = {1, 2};
+    EXPECT_EQ(SendMessageA(plain->GetHandle(), kGetDpiScaledSizeMessage, 192,
+                           reinterpret_cast<LPARAM>(&size)),
+              FALSE);
+    EXPECT_EQ(size.cx, 1);
+    EXPECT_EQ(SendMessageA(scaling->GetHandle(), kGetDpiScaledSizeMessage, 192, 0), FALSE);
 }

@@ -3,6 +3,7 @@
 #include "vcl/core/Exceptions.h"
 #include "vcl/win/Application.h"
 #include "vcl/win/BitmapResource.h"
+#include "vcl/win/Dpi.h"
 #include "vcl/win/Icon.h"
 
 #include <gtest/gtest.h>
@@ -133,4 +134,21 @@ TEST(BitmapResource, AMissingPictureRaisesAndLeavesTheBitmapAlone) {
         EXPECT_EQ(e.Message(), "Resource NO_SUCH_PICTURE not found");
     }
     EXPECT_EQ(b.GetWidth(), 3);
+}
+
+TEST(Icon, TheApplicationsIconAtTheSizeAPlaceAsksFor) {
+    for (int size : {16, 20, 24, 28, 32, 40, 48, 64}) {
+        TIcon icon;
+        ChangeCounter counter;
+        icon.SetOnChange(TNotifyEvent(&counter, &ChangeCounter::OnChange));
+        Application->LoadIconAtSize(icon, size);
+        EXPECT_EQ(icon.GetWidth(), size);
+        EXPECT_EQ(icon.GetHeight(), size);
+        EXPECT_EQ(counter.changes, 1);
+    }
+}
+
+TEST(Icon, SmallIconSizesFollowTheDpi) {
+    EXPECT_EQ(GetSmallIconSize(96), 16);
+    EXPECT_EQ(GetSmallIconSize(GetSystemDpi()), GetSystemMetrics(SM_CXSMICON));
 }

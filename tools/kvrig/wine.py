@@ -7,6 +7,11 @@ Every step of the set-up is checked; a step that fails is tried once more (a bus
 can fail a first wineboot), and when it fails again RigError names it and carries what Wine
 printed. Every program run in the rig's environment gets KVELTA_THROWAWAY_PREFIX=1, so that
 suites touching the registry can refuse to run anywhere else.
+
+A rig for a display scale (dpi=144 for 150 %) sets the prefix's LogPixels before its
+persistent server starts, so that every program in it sees that DPI, and usually wants a
+screen large enough for windows drawn half as large again or twice as large
+(screen="3840x2160x24").
 """
 
 import os
@@ -28,12 +33,14 @@ class RigError(Exception):
 class WineRig:
     """The Wine environment the Windows tests run in, set up once per run."""
 
-    def __init__(self, build_dir, display=None):
+    def __init__(self, build_dir, display=None, dpi=None, screen="1280x1024x24"):
         self.root = tempfile.mkdtemp(prefix="kvelta-wine-")
         self.prefix = os.path.join(self.root, "prefix")
         self.setup_log = os.path.join(self.root, "setup.log")
         self.xvfb = None
         self.idle = None
+        self.dpi = dpi
+        self.screen = screen
         env = dict(os.environ)
         env.update({
             "WINEPREFIX": self.prefix,
@@ -69,6 +76,12 @@ class WineRig:
         self.step("turn the crash dialog off",
                   [WINE, "reg", "add", r"HKCU\Software\Wine\WineDbg",
                    "/v", "ShowCrashDialog", "/t", "REG_DWORD", "/d", "0", "/f"])
+        if self.dpi is not None:
+            # Read by the server when it starts: the persistent one below is the first to
+            # run with it.
+            self.step(f"set the display's DPI to {self.dpi}",
+                      [WINE, "reg", "add", r"HKCU\Control Panel\Desktop",
+                       "/v", "LogPixels", "/t", "REG_DWORD", "/d", str(self.dpi), "/f"])
         self.step("wait for the Wine server to save the settings", [WINESERVER, "-w"])
         self.step("start a persistent Wine server", [WINESERVER, "-p"])
         # Wine's helper processes start with the first program and inherit its output:
@@ -125,7 +138,7 @@ class WineRig:
             raise RigError("start the display: Xvfb is not installed (scripts/setup.sh)")
         read_fd, write_fd = os.pipe()
         self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24",
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", self.screen,
              "-nolisten", "tcp"],
             pass_fds=(write_fd,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
             stderr=subprocess.DEVNULL, start_new_session=True)

@@ -16,7 +16,10 @@ TDropShadowForm::TDropShadowForm(vcl::TComponent* owner, vcl::TForm* ownerForm)
     : TForm(owner), m_ownerForm(ownerForm) {}
 
 void TDropShadowForm::Build(const Design& design, const std::string& pictureFile,
-                            const PictureSource& pictures) {
+                            const PictureSource& designPictures) {
+    // The owner's picture set: the shadow's offsets and blur are drawn into it.
+    m_pictures = designPictures.AtScale(vcl::TDisplayScale::ForDpi(m_ownerForm->GetDpi()));
+    m_pictureFile = pictureFile;
     SetName(design.name);
     SetCaption(design.name);
     SetBorderStyle(vcl::bsNone);
@@ -32,7 +35,7 @@ void TDropShadowForm::Build(const Design& design, const std::string& pictureFile
 
     vcl::TBitmap* picture = m_background->GetPicture()->GetBitmap();
     picture->SetPixelFormat(vcl::pf32bit);
-    pictures.Load(pictureFile, *picture);
+    m_pictures.Load(pictureFile, *picture);
     // Once: the per-pixel window takes premultiplied pixels, and a second run would darken.
     PremultiplyAlpha(picture);
 
@@ -54,6 +57,20 @@ void TDropShadowForm::Build(const Design& design, const std::string& pictureFile
 }
 
 TDropShadowForm::~TDropShadowForm() = default;
+
+void TDropShadowForm::SetScale(const vcl::TDisplayScale& scale) {
+    if (scale == m_pictures.scale)
+        return;
+    m_pictures = m_pictures.AtScale(scale);
+    vcl::TBitmap* picture = m_background->GetPicture()->GetBitmap();
+    picture->SetPixelFormat(vcl::pf32bit);
+    m_pictures.Load(m_pictureFile, *picture);
+    PremultiplyAlpha(picture);
+    SetClientWidth(picture->GetWidth());
+    SetClientHeight(picture->GetHeight());
+    m_formMaker.ApplyToForm(this, m_background);
+    picture->SetSize(0, 0);
+}
 
 void TDropShadowForm::CreateParams(vcl::TCreateParams& params) {
     TForm::CreateParams(params);

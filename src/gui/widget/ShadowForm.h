@@ -40,6 +40,12 @@ public:
     // Stays hidden where the system cannot show the picture as it is meant to be seen.
     void SetVisible(bool visible) override;
 
+    // Puts the picture drawn for another display scale on the window (the shadow's offsets
+    // and blur are drawn into it), and takes its size; the place stays. Raises the loader's
+    // file-open error for a missing file.
+    void SetScale(const vcl::TDisplayScale& scale);
+    const vcl::TDisplayScale& GetScale() const { return m_pictures.scale; }
+
 protected:
     // The form as designed: its name (also its caption) and client size, and the size of
     // its picture control before a picture is loaded.
@@ -64,6 +70,8 @@ protected:
 
 private:
     vcl::TForm* m_ownerForm;
+    std::string m_pictureFile;
+    PictureSource m_pictures;
     vcl::TImage* m_background = nullptr;
     TPerPixelLayeredFormMaker m_formMaker;
 };

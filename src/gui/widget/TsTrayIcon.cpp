@@ -2,6 +2,7 @@
 
 #include "rtl/Library.h"
 #include "vcl/win/Application.h"
+#include "vcl/win/Dpi.h"
 #include "vcl/win/Form.h"
 
 namespace gs {
@@ -50,7 +51,7 @@ TsTrayIcon::TsTrayIcon(vcl::TComponent* owner, UINT id, UINT callbackMessage)
     if (m_taskbarCreated != 0)
         AcceptFromTheShell(m_window->Get(), m_taskbarCreated);
     m_iconImage->SetOnChange(vcl::TNotifyEvent(this, &TsTrayIcon::IconChanged));
-    m_iconImage->Assign(vcl::Application->GetIcon());
+    ReloadIconForDpi();
     m_constructed = true;
 }
 
@@ -73,6 +74,24 @@ void TsTrayIcon::IconChanged(vcl::TObject*) {
     // The picture's old handle is gone once it changed: the record takes the new one.
     m_icon.SetIconHandle(m_iconImage->GetHandle());
     m_icon.UpdateIcon(false);
+}
+
+void TsTrayIcon::ReloadIconForDpi() {
+    vcl::TForm* mainForm = vcl::Application->GetMainForm();
+    const int dpi = m_dpi != 0            ? m_dpi
+                    : mainForm != nullptr ? mainForm->GetDpi()
+                                          : vcl::GetSystemDpi();
+    const int size = vcl::GetSmallIconSize(dpi);
+    // The same size keeps the same picture: the shell is told of nothing new.
+    if (size == m_iconSize)
+        return;
+    m_iconSize = size;
+    vcl::Application->LoadIconAtSize(*m_iconImage, size);
+}
+
+void TsTrayIcon::SetIconDpi(int dpi) {
+    m_dpi = dpi;
+    ReloadIconForDpi();
 }
 
 void TsTrayIcon::Minimize() {
@@ -109,6 +128,8 @@ bool TsTrayIcon::WndProc(vcl::TMessage& message) {
         return true;
     }
     if (message.Msg == m_taskbarCreated && m_taskbarCreated != 0) {
+        // The DPI may have changed while the shell was away.
+        ReloadIconForDpi();
         m_icon.ShellRestarted();
         return true;
     }

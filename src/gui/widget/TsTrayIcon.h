@@ -49,6 +49,14 @@ public:
     // The picture in the notification area, a copy of the application's icon at first;
     // the shell follows every change.
     vcl::TIcon* GetIconImage() const { return m_iconImage.get(); }
+    // Draws the icon at the small-icon size of the DPI the shell shows it at: that of the
+    // main form's monitor (the system DPI without a main form window). Made at that size;
+    // called again when the DPI changes, and when the shell restarts; a picture
+    // of the right size stays.
+    void ReloadIconForDpi();
+    // The DPI the shell shows the icon at from now on (WM_DPICHANGED of the main form);
+    // the icon is drawn for it at once.
+    void SetIconDpi(int dpi);
 
     vcl::TPopupMenu* GetPopupMenu() const { return m_popupMenu; }
     void SetPopupMenu(vcl::TPopupMenu* menu) { m_popupMenu = menu; }
@@ -101,6 +109,8 @@ private:
     std::unique_ptr<vcl::UtilityWindow> m_window;
     CsTrayIcon m_icon;
     std::unique_ptr<vcl::TIcon> m_iconImage;
+    int m_iconSize = 0; // the size the picture was loaded for
+    int m_dpi = 0;      // told by SetIconDpi; 0: the main form's
     vcl::TPopupMenu* m_popupMenu = nullptr;
     vcl::TNotifyEvent m_onMinimize;
     vcl::TNotifyEvent m_onRestore;

@@ -64,19 +64,33 @@ std::string TApplication::GetExeName() const {
     return ExecutablePath();
 }
 
+namespace {
+
+// MAINICON, or the executable's first icon.
+bool LoadApplicationIcon(TIcon& icon, int size) {
+    const HINSTANCE instance = GetModuleHandleA(nullptr);
+    if (icon.LoadFromResourceName(instance, "MAINICON", size))
+        return true;
+    std::string first;
+    EnumResourceNamesA(instance, reinterpret_cast<LPCSTR>(RT_GROUP_ICON), &FirstIconName,
+                       reinterpret_cast<LONG_PTR>(&first));
+    return !first.empty() && icon.LoadFromResourceName(instance, first, size);
+}
+
+} // namespace
+
+void TApplication::LoadIconAtSize(TIcon& icon, int size) {
+    if (!LoadApplicationIcon(icon, size))
+        icon.Assign(GetIcon());
+}
+
 TIcon* TApplication::GetIcon() {
     if (!m_icon) {
         m_icon = std::make_unique<TIcon>();
-        const HINSTANCE instance = GetModuleHandleA(nullptr);
-        if (!m_icon->LoadFromResourceName(instance, "MAINICON")) {
-            std::string first;
-            EnumResourceNamesA(instance, reinterpret_cast<LPCSTR>(RT_GROUP_ICON), &FirstIconName,
-                               reinterpret_cast<LONG_PTR>(&first));
-            if (first.empty() || !m_icon->LoadFromResourceName(instance, first)) {
-                HICON system = LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION));
-                // The system's icon is shared: the application keeps its own copy.
-                m_icon->SetHandle(system != nullptr ? CopyIcon(system) : nullptr);
-            }
+        if (!LoadApplicationIcon(*m_icon, 0)) {
+            HICON system = LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION));
+            // The system's icon is shared: the application keeps its own copy.
+            m_icon->SetHandle(system != nullptr ? CopyIcon(system) : nullptr);
         }
     }
     return m_icon.get();

@@ -79,6 +79,10 @@ public:
     std::string GetExeName() const;
     // The executable's icon (its first icon resource, else the system's application icon).
     TIcon* GetIcon();
+    // Loads the application's icon (the resource GetIcon loads) drawn at size x size
+    // pixels into icon, for the places that ask for a size of their own (the notification
+    // area at the monitor's DPI). Without an icon resource, icon becomes a copy of GetIcon.
+    void LoadIconAtSize(TIcon& icon, int size);
 
     // Makes a form owned by the application and stores it in the reference once it is
     // complete; the first form so made becomes the main form.

@@ -2,6 +2,7 @@
 
 #include "vcl/core/Exceptions.h"
 #include "vcl/win/Application.h"
+#include "vcl/win/Dpi.h"
 
 #include <functional>
 #include <vector>
@@ -282,6 +283,36 @@ void TForm::SelectNext(TWinControl* current, bool forward) {
     stops[static_cast<std::size_t>(next)]->SetFocus();
 }
 
+int TForm::GetDpi() const {
+    return GetWindowDpi(HandleOrNull());
+}
+
+void TForm::WMDpiChanged(TMessage& message) {
+    const DpiChange change = ReadDpiChange(message.WParam, message.LParam);
+    message.Result = 0;
+    if (change.dpi <= 0 || message.LParam == 0)
+        return;
+    const RECT& r = change.suggested;
+    DpiChanged(change.dpi, TRect{r.left, r.top, r.right, r.bottom});
+}
+
+void TForm::DpiChanged(int /*dpi*/, const TRect& suggested) {
+    SetBounds(suggested.Left, suggested.Top, suggested.Width(), suggested.Height());
+}
+
+void TForm::WMGetDpiScaledSize(TMessage& message) {
+    auto* size = reinterpret_cast<SIZE*>(message.LParam);
+    TPoint windowSize;
+    const int dpi = static_cast<int>(message.WParam);
+    if (size == nullptr || dpi <= 0 || !GetSizeForDpi(dpi, windowSize)) {
+        message.Result = FALSE;
+        return;
+    }
+    size->cx = windowSize.x;
+    size->cy = windowSize.y;
+    message.Result = TRUE;
+}
+
 void TForm::PaintWindow(HDC dc) {
     CanvasHandleScope scope(&m_canvas, dc);
     Paint();
@@ -298,6 +329,12 @@ void TForm::Dispatch(TMessage& message) {
         return;
     case CM_RELEASE:
         delete this;
+        return;
+    case kDpiChangedMessage:
+        WMDpiChanged(message);
+        return;
+    case kGetDpiScaledSizeMessage:
+        WMGetDpiScaledSize(message);
         return;
     default:
         TWinControl::Dispatch(message);

@@ -61,6 +61,10 @@ public:
     // control: true when the form acted on it (a dialog's default or cancel button).
     virtual bool DialogKey(WORD /*key*/) { return false; }
 
+    // The DPI of the monitor the form's window is on (the system DPI before the window is
+    // made, or where the system cannot tell a monitor's).
+    int GetDpi() const;
+
     TRect GetClientRect() const override;
     TPoint GetClientOrigin() const override;
 
@@ -88,8 +92,20 @@ protected:
     virtual bool CloseQuery();
     virtual void DoClose(TCloseAction& action);
 
+    // WM_DPICHANGED: the window went to a monitor of another DPI, or the DPI was changed.
+    // The system has computed the rectangle the window should take there (from the size
+    // GetSizeForDpi gave). A form that draws itself for its DPI redraws for the new one,
+    // then takes that rectangle exactly, as this does.
+    virtual void DpiChanged(int dpi, const TRect& suggested);
+    // WM_GETDPISCALEDSIZE, asked before a change of DPI: the window size the form will take
+    // at that DPI. False leaves it to the system, which scales the present size in
+    // proportion.
+    virtual bool GetSizeForDpi(int /*dpi*/, TPoint& /*windowSize*/) { return false; }
+
 private:
     void CloseModal();
+    void WMDpiChanged(TMessage& message);
+    void WMGetDpiScaledSize(TMessage& message);
 
     TFormBorderStyle m_borderStyle = bsSizeable;
     bool m_scaled = true;

@@ -48,9 +48,10 @@ int TIcon::GetHeight() const {
     return MeasureIcon(m_handle.Get()).height;
 }
 
-bool TIcon::LoadFrom(HINSTANCE instance, LPCSTR name) {
+bool TIcon::LoadFrom(HINSTANCE instance, LPCSTR name, int size) {
     // Without LR_SHARED the system hands out a copy that this icon may destroy.
-    auto* icon = static_cast<HICON>(LoadImageA(instance, name, IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
+    auto* icon = static_cast<HICON>(
+        LoadImageA(instance, name, IMAGE_ICON, size, size, size > 0 ? 0u : LR_DEFAULTSIZE));
     if (icon == nullptr)
         return false;
     m_handle.Reset(icon);
@@ -58,12 +59,12 @@ bool TIcon::LoadFrom(HINSTANCE instance, LPCSTR name) {
     return true;
 }
 
-bool TIcon::LoadFromResourceName(HINSTANCE instance, const std::string& name) {
-    return LoadFrom(instance, name.c_str());
+bool TIcon::LoadFromResourceName(HINSTANCE instance, const std::string& name, int size) {
+    return LoadFrom(instance, name.c_str(), size);
 }
 
 bool TIcon::LoadFromResourceID(HINSTANCE instance, int id) {
-    return LoadFrom(instance, MAKEINTRESOURCEA(id));
+    return LoadFrom(instance, MAKEINTRESOURCEA(id), 0);
 }
 
 void TIcon::Assign(const TPersistent* source) {

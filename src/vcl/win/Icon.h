@@ -29,9 +29,10 @@ public:
     int GetWidth() const;
     int GetHeight() const;
 
-    // Loads an icon resource of the module at the system's large-icon size. Returns false
-    // (and leaves the icon as it was) when there is no such resource.
-    bool LoadFromResourceName(HINSTANCE instance, const std::string& name);
+    // Loads an icon resource of the module at the system's large-icon size, or, with a
+    // size, the resource's picture of that size (the nearest one, scaled, when it holds
+    // none). Returns false (and leaves the icon as it was) when there is no such resource.
+    bool LoadFromResourceName(HINSTANCE instance, const std::string& name, int size = 0);
     bool LoadFromResourceID(HINSTANCE instance, int id);
 
     void Assign(const TPersistent* source) override;
@@ -40,7 +41,7 @@ public:
     void SetOnChange(const TNotifyEvent& handler) { m_onChange = handler; }
 
 private:
-    bool LoadFrom(HINSTANCE instance, LPCSTR name);
+    bool LoadFrom(HINSTANCE instance, LPCSTR name, int size);
     void Changed() { Fire(m_onChange, this); }
 
     OwnedIcon m_handle;
