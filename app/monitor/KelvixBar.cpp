@@ -33,7 +33,7 @@ std::shared_ptr<const BarPicture> LoadBarPicture(const gs::PictureSource& pictur
 }
 
 KelvixBar::KelvixBar(vcl::TWinControl* owner, int number, std::shared_ptr<const BarPicture> picture)
-    : m_bar(std::move(picture)) {
+    : m_number(number), m_bar(std::move(picture)) {
     const vcl::TDisplayScale& scale = m_bar.GetPicture().GetScale();
     m_image = new gs::GsImage(owner);
     m_image->SetParent(owner);
@@ -54,6 +54,39 @@ KelvixBar::KelvixBar(vcl::TWinControl* owner, int number, std::shared_ptr<const 
 
     m_bar.SetOnPicture(TBarPictureEvent(this, &KelvixBar::ShowPicture));
     m_bar.Redraw();
+    m_image->SetShowHint(true);
+    UpdateHint();
+}
+
+void KelvixBar::SetValue(std::int32_t value) {
+    m_bar.SetValue(value);
+    UpdateHint();
+}
+
+void KelvixBar::SetActive(bool active) {
+    m_bar.SetActive(active);
+    UpdateHint();
+}
+
+void KelvixBar::SetHasReading(bool hasReading) {
+    m_bar.SetHasReading(hasReading);
+    UpdateHint();
+}
+
+PhaseReadout KelvixBar::GetReadout() const {
+    PhaseReadout readout;
+    readout.number = m_number;
+    readout.active = m_bar.GetActive();
+    readout.hasReading = m_bar.GetHasReading();
+    readout.value = m_bar.GetValue();
+    const vcl::TPoint origin = m_image->GetClientOrigin();
+    readout.bounds = vcl::Bounds(origin.x, origin.y, m_image->GetWidth(), m_image->GetHeight());
+    return readout;
+}
+
+// The hint window hears of it only when the words change.
+void KelvixBar::UpdateHint() {
+    m_image->SetHint(PhaseHint(GetReadout()));
 }
 
 void KelvixBar::SetLeft(int x) {

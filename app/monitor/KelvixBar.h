@@ -7,6 +7,7 @@
 //   KelvixBar bar(form, 1, picture);
 
 #include "app/monitor/PhaseBar.h"
+#include "app/monitor/PhaseReadout.h"
 
 #include "gui/controls/GsImage.h"
 #include "gui/widget/PictureSource.h"
@@ -37,21 +38,28 @@ public:
     void SetLeft(int x);
     void SetTop(int y);
 
-    // Redraw only when the value or the state changes.
-    void SetValue(std::int32_t value) { m_bar.SetValue(value); }
-    void SetActive(bool active) { m_bar.SetActive(active); }
+    // Redraw only when the value or the state changes; the hint follows ("Phase 03: +2 °
+    // from the average").
+    void SetValue(std::int32_t value);
+    void SetActive(bool active);
+    void SetHasReading(bool hasReading);
     void Redraw() { m_bar.Redraw(); }
 
     std::int32_t GetValue() const { return m_bar.GetValue(); }
     bool GetActive() const { return m_bar.GetActive(); }
+    bool GetHasReading() const { return m_bar.GetHasReading(); }
     // The pictures it is drawn from, shared with every bar of the same phases per group.
     const BarPicture& GetBarPicture() const { return m_bar.GetPicture(); }
     gs::GsImage* GetImage() const { return m_image; }
+    // What the bar shows, with its number and its place on the screen.
+    PhaseReadout GetReadout() const;
     vcl::TLabel* GetLabel() const { return m_label; }
 
 private:
     void ShowPicture(const vcl::TBitmap& picture);
+    void UpdateHint();
 
+    int m_number;
     PhaseBar m_bar;
     gs::GsImage* m_image = nullptr;
     vcl::TLabel* m_label = nullptr;

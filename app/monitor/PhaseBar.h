@@ -26,6 +26,10 @@ public:
 
     std::int32_t GetValue() const { return m_value; }
     bool GetActive() const { return m_active; }
+    // Whether the value is a reading at all (false while the phase's group is on and every
+    // request for it has failed: the bar is then drawn off); the bar's words tell it.
+    bool GetHasReading() const { return m_hasReading; }
+    void SetHasReading(bool hasReading) { m_hasReading = hasReading; }
     // Each redraws when it changes something, and only then.
     void SetValue(std::int32_t value);
     void SetActive(bool active);
@@ -43,5 +47,6 @@ private:
     std::shared_ptr<const BarPicture> m_picture;
     std::int32_t m_value = 0;
     bool m_active = true;
+    bool m_hasReading = true;
     TBarPictureEvent m_onPicture;
 };

@@ -25,13 +25,14 @@ int PhaseToBarSlot(int phase, int phaseCount, int phasesPerGroup);
 int PhaseToBarSlot(const oc::PtmLib& lib, int phase);
 
 // One tick: the library's update, then for every slot of the list the phase that goes
-// there gets SetActive and then SetValue with the library's answers for it. A phase whose
-// group has had no reading since the start is drawn as off: its deviation stands for
-// nothing measured. A bar redraws only what changed, so a tick with unchanged readings
-// draws nothing.
+// there gets SetActive, SetHasReading and then SetValue with the library's answers for it.
+// A phase whose group is on but has had no reading since the start is drawn as off (its
+// deviation stands for nothing measured) and tells that it has no reading. A bar redraws
+// only what changed, so a tick with unchanged readings draws nothing.
 //
 // Bars is an indexed list (size() and operator[]) of pointers, plain or owning, to bars
-// with SetActive(bool) and SetValue(std::int32_t): KelvixBar, or PhaseBar in tests.
+// with SetActive(bool), SetHasReading(bool) and SetValue(std::int32_t): KelvixBar, or
+// PhaseBar in tests.
 template <class Bars> void Poll(oc::PtmLib& lib, const Bars& bars) {
     lib.Update();
     const int count = static_cast<int>(bars.size());
@@ -40,7 +41,10 @@ template <class Bars> void Poll(oc::PtmLib& lib, const Bars& bars) {
         // A list shorter than the board's phase count has no bar for some slots.
         if (slot < 0 || slot >= count)
             continue;
-        bars[slot]->SetActive(lib.IsPhaseActive(phase) && lib.HasPhaseReading(phase));
+        const bool on = lib.IsPhaseActive(phase);
+        const bool hasReading = lib.HasPhaseReading(phase);
+        bars[slot]->SetActive(on && hasReading);
+        bars[slot]->SetHasReading(!on || hasReading);
         bars[slot]->SetValue(lib.GetPhaseTemperature(phase));
     }
 }

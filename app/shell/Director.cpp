@@ -5,6 +5,7 @@
 #include "app/shell/ForegroundWindow.h"
 #include "app/shell/MainForm.h"
 #include "gui/widget/ShadowForm.h"
+#include "vcl/win/AccessibleObject.h"
 
 #include <cstdint>
 
@@ -33,10 +34,14 @@ void PaintCaption(gs::GsLabel* caption, vcl::TColor color, vcl::TColor glow) {
 Director::Director(TMainForm* form, const ControllerSetup& setup)
     : m_form(form), m_setup(setup), m_formMaker(std::make_unique<gs::TLayeredFormMaker>()) {}
 
-Director::~Director() = default;
+Director::~Director() {
+    if (m_chart)
+        m_chart->Detach();
+}
 
 void Director::Initialize() {
     m_view = AssembleView(*m_form, m_setup, *m_formMaker);
+    m_chart = std::make_shared<PhaseChartNode>([this] { return PhaseReadouts(); });
     // The shadow was made before the main window, for the system's DPI; the window's own
     // monitor may have another.
     if (auto* shadow = dynamic_cast<gs::TDropShadowForm*>(m_setup.shadow))
@@ -50,6 +55,9 @@ void Director::Initialize() {
 // of the view are connected here too.
 void Director::Connect() {
     ConnectDrawnParts();
+    const vcl::TNotifyEvent itemClick(this, &Director::OnModeItemClick);
+    m_view.performanceItem->SetOnClick(itemClick);
+    m_view.powerSavingItem->SetOnClick(itemClick);
     m_view.trayIcon->SetOnClick(vcl::TNotifyEvent(this, &Director::OnTrayClick));
     m_view.runAtStartupItem->SetOnClick(vcl::TNotifyEvent(this, &Director::OnRunAtStartupClick));
     m_view.exitItem->SetOnClick(vcl::TNotifyEvent(this, &Director::OnExitClick));
@@ -92,6 +100,41 @@ vcl::TPoint Director::GetSizeForDpi(int dpi) const {
 
 void Director::Poll() {
     polling::Poll(*m_setup.phases, m_view.bars);
+    // Costs nothing when no screen reader listens.
+    if (m_chart) {
+        for (int part : m_chart->TakeChangedParts())
+            vcl::NotifyAccessible(EVENT_OBJECT_VALUECHANGE, m_form->HandleOrNull(),
+                                  TMainForm::kChartObjectId, part);
+    }
+}
+
+std::vector<PhaseReadout> Director::PhaseReadouts() const {
+    std::vector<PhaseReadout> readouts;
+    readouts.reserve(m_view.bars.size());
+    for (const std::unique_ptr<KelvixBar>& bar : m_view.bars)
+        readouts.push_back(bar->GetReadout());
+    return readouts;
+}
+
+int Director::GetAccessiblePartCount() const {
+    return m_chart ? 4 : 0;
+}
+
+std::shared_ptr<vcl::AccessibleNode> Director::GetAccessiblePart(int index) const {
+    if (!m_chart)
+        return nullptr;
+    switch (index) {
+    case 0:
+        return m_view.closeButton->GetAccessibleNode();
+    case 1:
+        return m_view.modes.performanceRadio->GetAccessibleNode();
+    case 2:
+        return m_view.modes.powerSavingRadio->GetAccessibleNode();
+    case 3:
+        return m_chart;
+    default:
+        return nullptr;
+    }
 }
 
 void Director::SetPhaseMode(int mode) {
@@ -113,6 +156,8 @@ void Director::ShowPhaseMode(int mode) {
     PaintCaption(selected, kSelectedCaption, kSelectedGlow);
     PaintCaption(other, kOtherCaption, kOtherGlow);
     radio->SetChecked(true);
+    m_view.performanceItem->SetChecked(performance);
+    m_view.powerSavingItem->SetChecked(!performance);
 }
 
 void Director::ShowMainWindow() {
@@ -176,4 +221,10 @@ void Director::OnModeLabelClick(vcl::TObject* sender) {
         return;
     radio->SetChecked(true);
     SetPhaseMode(performance ? PhaseModePerformance : PhaseModePowerSaving);
+}
+
+// A mode chosen in the tray icon's menu: what a click on its radio button does, also while
+// the window is hidden.
+void Director::OnModeItemClick(vcl::TObject* sender) {
+    SetPhaseMode(sender == m_view.performanceItem ? PhaseModePerformance : PhaseModePowerSaving);
 }

@@ -5,18 +5,21 @@
 // answers every control's event.
 //
 //   Initialize                the view assembly, the stored mode, the first poll, Connect
-//   Poll                      the polling cycle over the view's bars (polling::)
+//   Poll                      the polling cycle over the view's bars (polling::); the
+//                             phases whose words changed are announced to screen readers
 //   SetPhaseMode              the captions, the firmware, the setting, the radio button
 //   ShowMainWindow, HideMainWindow, OnResume
 //   Connect                   every event of the view, in one place
 //   On...                     the handlers Connect connects
 
+#include "app/monitor/PhaseChartNode.h"
 #include "app/shell/ControllerSetup.h"
 #include "app/shell/MainView.h"
 #include "gui/widget/LayeredFormMaker.h"
 #include "vcl/core/Object.h"
 
 #include <memory>
+#include <vector>
 
 class TMainForm;
 
@@ -52,6 +55,11 @@ public:
     // After a resume from sleep: the stored mode again, and fresh readings at once.
     void OnResume();
 
+    // The main window's parts as screen readers know them, in reading order: the close
+    // button, the two mode buttons and the chart of phases. None before the view exists.
+    int GetAccessiblePartCount() const;
+    std::shared_ptr<vcl::AccessibleNode> GetAccessiblePart(int index) const;
+    std::shared_ptr<vcl::AccessibleNode> GetPhaseChart() const { return m_chart; }
     // The main window went to a monitor of another DPI (or the DPI changed): the view is
     // drawn again for the picture set nearest to it when that is another set, the shadow
     // and the tray icon follow, and the window takes the rectangle the system suggests.
@@ -75,6 +83,8 @@ private:
     void OnMainFormHide(vcl::TObject* sender);
     void OnModeRadioClick(vcl::TObject* sender);
     void OnModeLabelClick(vcl::TObject* sender);
+    void OnModeItemClick(vcl::TObject* sender);
+    std::vector<PhaseReadout> PhaseReadouts() const;
 
     TMainForm* m_form;
     ControllerSetup m_setup;
@@ -82,5 +92,7 @@ private:
     std::unique_ptr<gs::TLayeredFormMaker> m_formMaker;
     // Empty until the view assembly returned.
     MainView m_view;
+    // The bars for screen readers; made with the view, cut loose from the bars before they go.
+    std::shared_ptr<PhaseChartNode> m_chart;
     bool m_ready = false;
 };

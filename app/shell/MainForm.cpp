@@ -99,6 +99,20 @@ void TMainForm::CreateDesignedMembers() {
     // and leave the menu with no item to free twice.
     PopupMenu = new vcl::TPopupMenu(this);
     PopupMenu->SetName("PopupMenu");
+    PerformanceModeItem = new vcl::TMenuItem(this);
+    PerformanceModeItem->SetName("PerformanceModeItem");
+    PerformanceModeItem->SetCaption("Surgent Phase Performance Mode");
+    PerformanceModeItem->SetRadioItem(true);
+    PopupMenu->GetItems()->Add(PerformanceModeItem);
+    PowerSavingModeItem = new vcl::TMenuItem(this);
+    PowerSavingModeItem->SetName("PowerSavingModeItem");
+    PowerSavingModeItem->SetCaption("Power Saving Mode");
+    PowerSavingModeItem->SetRadioItem(true);
+    PopupMenu->GetItems()->Add(PowerSavingModeItem);
+    auto* separator = new vcl::TMenuItem(this);
+    separator->SetName("ModeSeparator");
+    separator->SetCaption("-");
+    PopupMenu->GetItems()->Add(separator);
     MenuItem0 = new vcl::TMenuItem(this);
     MenuItem0->SetName("MenuItem0");
     MenuItem0->SetCaption("Run at system startup");
@@ -188,6 +202,32 @@ void TMainForm::Start(bool background, bool enabled, Warning warning) {
     }
 }
 
+int TMainForm::GetAccessibleChildCount() const {
+    Director* controller = ReadyController();
+    return controller != nullptr ? controller->GetAccessiblePartCount() : 0;
+}
+
+std::shared_ptr<vcl::AccessibleNode> TMainForm::GetAccessibleChild(int index) const {
+    Director* controller = ReadyController();
+    return controller != nullptr ? controller->GetAccessiblePart(index) : nullptr;
+}
+
+std::shared_ptr<vcl::AccessibleNode> TMainForm::AccessibleNodeForObject(LONG objectId) {
+    if (objectId == kChartObjectId) {
+        Director* controller = ReadyController();
+        return controller != nullptr ? controller->GetPhaseChart() : nullptr;
+    }
+    return TForm::AccessibleNodeForObject(objectId);
+}
+
+bool TMainForm::DialogKey(WORD key) {
+    Director* controller = ReadyController();
+    if (key != VK_ESCAPE || controller == nullptr)
+        return false;
+    controller->HideMainWindow();
+    return true;
+}
+
 Director* TMainForm::ReadyController() const {
     return m_director != nullptr && m_director->IsReady() ? m_director.get() : nullptr;
 }
@@ -263,6 +303,9 @@ void TMainForm::Dispatch(vcl::TMessage& message) {
         break;
     case MainFormCommand::Foreground:
         SetForegroundWindow(GetHandle());
+        break;
+    case MainFormCommand::HideMainWindow:
+        controller->HideMainWindow();
         break;
     case MainFormCommand::Resume:
         controller->OnResume();

@@ -84,11 +84,27 @@ public:
     vcl::TLabel* PhaseTitle = nullptr;
     vcl::TTimer* PollingTimer = nullptr;
     vcl::TPopupMenu* PopupMenu = nullptr;
-    vcl::TMenuItem* MenuItem0 = nullptr; // "Run at system startup"
-    vcl::TMenuItem* MenuItem1 = nullptr; // "Exit"
+    // The two phase modes, the current one checked, then a separator, then:
+    vcl::TMenuItem* PerformanceModeItem = nullptr; // "Surgent Phase Performance Mode"
+    vcl::TMenuItem* PowerSavingModeItem = nullptr; // "Power Saving Mode"
+    vcl::TMenuItem* MenuItem0 = nullptr;           // "Run at system startup"
+    vcl::TMenuItem* MenuItem1 = nullptr;           // "Exit"
+
+    // The object id under which the form answers screen readers for its chart of phase
+    // temperatures, which has no window of its own.
+    static constexpr LONG kChartObjectId = 1;
+
+    // The main window as screen readers know it: "K.Velta", with the close button, the two
+    // mode buttons and the chart of phases, in reading order, once the controller's view
+    // is complete.
+    int GetAccessibleChildCount() const override;
+    std::shared_ptr<vcl::AccessibleNode> GetAccessibleChild(int index) const override;
+    // Escape hides the window to the notification area, as the close button does.
+    bool DialogKey(WORD key) override;
 
 protected:
     void Dispatch(vcl::TMessage& message) override;
+    std::shared_ptr<vcl::AccessibleNode> AccessibleNodeForObject(LONG objectId) override;
     // Passed to the controller once it is ready; before, the window only takes the
     // rectangle and the system scales its size.
     void DpiChanged(int dpi, const vcl::TRect& suggested) override;

@@ -19,6 +19,8 @@ class TMainForm;
 struct MainView {
     gs::TsTrayIcon* trayIcon = nullptr;
     gs::GsButton* closeButton = nullptr;
+    vcl::TMenuItem* performanceItem = nullptr;  // the form's PerformanceModeItem
+    vcl::TMenuItem* powerSavingItem = nullptr;  // the form's PowerSavingModeItem
     vcl::TMenuItem* runAtStartupItem = nullptr; // the form's MenuItem0
     vcl::TMenuItem* exitItem = nullptr;         // the form's MenuItem1
     ModeControls modes;
@@ -34,8 +36,10 @@ struct MainView {
 // Fits the main window to the board: the layout's background, the form maker attached to
 // it, the window centred in the work area, the tray icon (with its popup menu), the close
 // button, the decorations, the scale lines, the mode controls and one bar per phase. The
-// run-at-startup item gets its check mark from the settings. No event of any part is
-// connected here; a picture that cannot be loaded raises out of it.
+// run-at-startup item gets its check mark from the settings. The close button and the mode
+// pair are the window's tab stops, the mode buttons named after their captions for screen
+// readers. No event of any part is connected here; a picture that cannot be loaded raises
+// out of it.
 MainView AssembleView(TMainForm& form, const ControllerSetup& setup,
                       gs::TLayeredFormMaker& formMaker);
 

@@ -94,6 +94,12 @@ void BuildDrawnParts(TMainForm& form, const ControllerSetup& setup, gs::LayoutSi
 
     view.modes =
         builder.CreateModeControls(GetModeControlPlaces(GetLayoutGeometry(layout).backgroundWidth));
+    // Tab and Shift+Tab walk the close button and the mode pair, one stop.
+    view.closeButton->SetTabStop(true);
+    view.modes.performanceRadio->SetTabStop(true);
+    view.modes.powerSavingRadio->SetTabStop(true);
+    view.modes.performanceRadio->SetAccessibleName(view.modes.performanceLabel->GetCaption());
+    view.modes.powerSavingRadio->SetAccessibleName(view.modes.powerSavingLabel->GetCaption());
     view.bars = CreateBars(form, setup, pictures);
     view.scale = pictures.scale;
 }
@@ -125,6 +131,8 @@ MainView AssembleView(TMainForm& form, const ControllerSetup& setup,
     view.trayIcon->SetPopupMenu(form.PopupMenu);
     view.trayIcon->SetPopupTrigger(kRightButtonReleased);
 
+    view.performanceItem = form.PerformanceModeItem;
+    view.powerSavingItem = form.PowerSavingModeItem;
     view.runAtStartupItem = form.MenuItem0;
     view.exitItem = form.MenuItem1;
     view.runAtStartupItem->SetChecked(setup.settings->GetRunAtStartup());

@@ -4,6 +4,7 @@
 #include "app/shell/WindowPlacement.h"
 #include "gui/widget/ShadowForm.h"
 #include "layout/Layout.h"
+#include "vcl/win/Application.h"
 #include "vcl/win/BitmapResource.h"
 #include "vcl/win/Screen.h"
 
@@ -124,6 +125,28 @@ void TWarnForm::CreateControls(const gs::PictureSource& pictures) {
                                  {"close_n.png", "close_d.png", "close_o.png", ""}, nullptr,
                                  "Close", background);
     m_closeButton->SetModalResult(kClosed);
+}
+
+vcl::AccessibleInfo TWarnForm::DescribeAccessible() const {
+    vcl::AccessibleInfo info = TForm::DescribeAccessible();
+    info.role = vcl::AccessibleRole::Dialog;
+    info.name = vcl::Application->GetTitle();
+    return info;
+}
+
+std::shared_ptr<vcl::AccessibleNode> TWarnForm::GetAccessibleChild(int index) const {
+    switch (index) {
+    case 0:
+        return m_titleLabel->GetAccessibleNode();
+    case 1:
+        return m_messageLabel->GetAccessibleNode();
+    case 2:
+        return m_okButton->GetAccessibleNode();
+    case 3:
+        return m_closeButton->GetAccessibleNode();
+    default:
+        return nullptr;
+    }
 }
 
 vcl::TModalResult TWarnForm::ShowWarning(const std::string& text) {

@@ -52,6 +52,12 @@ public:
     // Enter is the Ok button, Escape the close button.
     bool DialogKey(WORD key) override;
 
+    // A dialog named after the program, read as its title, its message and its two
+    // buttons, in that order.
+    vcl::AccessibleInfo DescribeAccessible() const override;
+    int GetAccessibleChildCount() const override { return 4; }
+    std::shared_ptr<vcl::AccessibleNode> GetAccessibleChild(int index) const override;
+
 protected:
     void Dispatch(vcl::TMessage& message) override;
     // Moved to a monitor of another DPI: drawn again from the nearest picture set, with the

@@ -6,6 +6,9 @@ MainFormCommand ReadMainFormCommand(unsigned message, std::uintptr_t wParam, boo
                             wParam == kPowerResumeAutomatic;
         return resume && hasController ? MainFormCommand::Resume : MainFormCommand::Ignore;
     }
+    // The system uses the low four bits of its commands for itself.
+    if (message == kMessageSysCommand && (wParam & 0xFFF0) == kSysCommandClose)
+        return hasController ? MainFormCommand::HideMainWindow : MainFormCommand::Default;
     if (message < kMessageUser || message > kMessageUser + 6 || !IsTagged(wParam))
         return MainFormCommand::Default;
     switch (message - kMessageUser) {

@@ -7,7 +7,9 @@
 // and all of lParam are ignored, so 0x155 is tagged and 0x54 is not.
 //
 //   to the main form:  WM_USER+0 close, +1 minimise, +2 and +3 show (+3 is what a second
-//                      instance sends), +6 foreground; WM_POWERBROADCAST resume notices
+//                      instance sends), +6 foreground; WM_POWERBROADCAST resume notices;
+//                      the system's close command (WM_SYSCOMMAND / SC_CLOSE, Alt+F4)
+//                      hides the main window, as its close button does
 //   to the application window (the hook, before dispatch): the registered broadcast
 //                      message, and the close request WM_SYSCOMMAND / SC_CLOSE
 //
@@ -45,10 +47,12 @@ enum class MainFormCommand {
     ShowMainWindow, // the controller shows the main window and brings it to the front
     FrontWarning,   // no controller: the warning dialog, when it shows, comes to the front
     Foreground,     // SetForegroundWindow with the main form's window
+    HideMainWindow, // the controller hides the main window; the program goes on
     Resume          // the controller applies the stored mode again and polls
 };
 
 // Every WM_POWERBROADCAST is handled (Resume or Ignore), never passed on, and answered 0.
+// The system's close command counts with its low four bits masked, as the system asks.
 MainFormCommand ReadMainFormCommand(unsigned message, std::uintptr_t wParam, bool hasController);
 
 enum class HookCommand {

@@ -6,8 +6,10 @@
 #include "gui/widget/ShadowForm.h"
 #include "layout/Layout.h"
 #include "support/ProgramPictures.h"
+#include "vcl/win/Application.h"
 #include "vcl/win/Dpi.h"
 #include "vcl/win/Screen.h"
+#include "vclwin/AccessibleReading.h"
 #include "vclwin/TestControls.h"
 #include "vclwin/WinSupport.h"
 
@@ -17,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -123,6 +126,31 @@ TEST(WarnForm, EitherButtonEndsTheCentredModalDialogWithOne) {
         EXPECT_EQ(shown.bottom - shown.top, 192);
         EXPECT_EQ(dialog.GetMessageLabel()->GetCaption(), kDisabledMessage);
     }
+}
+
+TEST(WarnForm, AScreenReaderReadsItsTitleMessageAndButtons) {
+    vcl::Application->SetTitle("K.Velta");
+    TWarnForm dialog(nullptr, ProgramPictures());
+    long role = 0;
+    std::string name;
+    std::vector<std::string> parts;
+    ShowWarningAnd(dialog, kDisabledMessage, [&] {
+        const acctest::Accessible object = acctest::Accessible::OfWindow(dialog.GetHandle());
+        if (object) {
+            role = object.Role();
+            name = object.Name();
+            for (long id = 1; id <= object.ChildCount(); ++id)
+                parts.push_back(std::to_string(object.Role(id)) + " " + object.Name(id));
+        }
+        dialog.GetOkButton()->Click();
+    });
+    EXPECT_EQ(role, ROLE_SYSTEM_DIALOG);
+    EXPECT_EQ(name, "K.Velta");
+    EXPECT_EQ(parts, (std::vector<std::string>{
+                         std::to_string(ROLE_SYSTEM_STATICTEXT) + " Warning :",
+                         std::to_string(ROLE_SYSTEM_STATICTEXT) + " " + kDisabledMessage,
+                         std::to_string(ROLE_SYSTEM_PUSHBUTTON) + " Ok",
+                         std::to_string(ROLE_SYSTEM_PUSHBUTTON) + " Close"}));
 }
 
 // The pixels of the dialog's face that differ between two renders, as a bounding box.

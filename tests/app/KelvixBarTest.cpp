@@ -11,6 +11,10 @@
 #include "gui/graphics/image.h"
 #include "support/Pixels.h"
 #include "support/ProgramPictures.h"
+#include "vcl/win/Application.h"
+#include "vcl/win/HintWindow.h"
+
+#include <commctrl.h>
 
 #include <gtest/gtest.h>
 
@@ -242,4 +246,51 @@ TEST(KelvixBar, RepaintsOnlyWhenTheValueOrTheStateChanges) {
         EXPECT_EQ(WaitsForRepaint(&form), s.repaints) << s.what;
         ValidateRect(form.GetHandle(), nullptr);
     }
+}
+
+// The bar's hint tells its value in words, and the hint window shows them as they are
+// (a true minus sign, the degree sign); a group that has never answered has no reading.
+TEST(KelvixBar, ItsHintTellsItsValue) {
+    BarForm form;
+    KelvixBar bar(&form, 3, BarPictures(2));
+    bar.SetLeft(10);
+    ShowPainted(&form);
+    gs::GsImage* image = bar.GetImage();
+    EXPECT_TRUE(image->GetShowHint());
+    const std::string degrees = " \xC2\xB0 from the average";
+    EXPECT_EQ(image->GetHint(), "Phase 03: 0" + degrees);
+
+    bar.SetValue(2);
+    EXPECT_EQ(image->GetHint(), "Phase 03: +2" + degrees);
+    bar.SetValue(-3);
+    EXPECT_EQ(image->GetHint(), "Phase 03: \xE2\x88\x92"
+                                "3" +
+                                    degrees);
+    // The tooltip holds the same words, in the system's wide text.
+    HWND tooltip = vcl::Application->GetHintWindow().GetHandle();
+    ASSERT_NE(tooltip, nullptr);
+    wchar_t text[128] = {};
+    TTTOOLINFOW info = {};
+    info.cbSize = TTTOOLINFOW_V2_SIZE;
+    info.hwnd = form.GetHandle();
+    info.uId = reinterpret_cast<UINT_PTR>(image);
+    info.lpszText = text;
+    SendMessageW(tooltip, TTM_GETTEXTW, 128, reinterpret_cast<LPARAM>(&info));
+    EXPECT_STREQ(text, L"Phase 03: \x2212"
+                       L"3 \x00B0 from the average");
+
+    bar.SetActive(false);
+    bar.SetHasReading(false);
+    EXPECT_EQ(image->GetHint(), "Phase 03: no reading");
+    bar.SetHasReading(true);
+    EXPECT_EQ(image->GetHint(), "Phase 03: off");
+
+    const PhaseReadout readout = bar.GetReadout();
+    EXPECT_EQ(readout.number, 3);
+    EXPECT_FALSE(readout.active);
+    EXPECT_TRUE(readout.hasReading);
+    EXPECT_EQ(readout.value, -3);
+    const vcl::TPoint origin = form.GetClientOrigin();
+    EXPECT_EQ(readout.bounds, vcl::Bounds(origin.x + 10, origin.y + image->GetTop(),
+                                          image->GetWidth(), image->GetHeight()));
 }

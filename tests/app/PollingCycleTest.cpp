@@ -157,6 +157,20 @@ TEST_F(PollTest, EveryBarShowsThePhaseMappedToIt) {
     EXPECT_EQ(bars[15]->GetValue(), 6 - 3) << "the last bar shows phase 13 (group 6)";
 }
 
+TEST_F(PollTest, ABarTellsWhetherItsGroupHasEverAnswered) {
+    MakeBoard(8, 40);
+    port.rbec[4].ok = false;
+    polling::Poll(*lib, bars);
+    for (int phase = 0; phase < 16; ++phase) {
+        const int slot = PhaseToBarSlot(*lib, phase);
+        EXPECT_EQ(bars[slot]->GetHasReading(), phase / 2 != 4) << "phase " << phase;
+    }
+    port.rbec[4].ok = true;
+    polling::Poll(*lib, bars);
+    for (const auto& bar : bars)
+        EXPECT_TRUE(bar->GetHasReading());
+}
+
 TEST_F(PollTest, UnchangedReadingsRedrawNoBar) {
     MakeBoard(8, 40);
     port.rbec[2].raw = 45; // total 325, average 40: group 2 is 5 above, the rest at 0

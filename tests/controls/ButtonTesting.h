@@ -175,4 +175,30 @@ private:
     }
 };
 
+// The main window's three buttons: the close button and the mode pair, whose captions
+// stand beside them in labels of their own.
+struct ModeScene {
+    Scene scene;
+    std::unique_ptr<vcl::TBitmap> face = Face(24, 18, {40, 40, 200, 255});
+    gs::GsButton* close = nullptr;
+    gs::GsRadioButton* performance = nullptr;
+    gs::GsRadioButton* powerSaving = nullptr;
+
+    ModeScene() {
+        const Faces faces{face.get(), face.get(), face.get(), face.get()};
+        const RadioFaces radioFaces{face.get(), face.get(), face.get(), face.get()};
+        close = CreateButton(scene.form.get(), 150, 10, faces, "", "Close", scene.Background());
+        performance =
+            CreateRadioButton(scene.form.get(), 20, 50, radioFaces, "", "", 0, scene.Background());
+        powerSaving =
+            CreateRadioButton(scene.form.get(), 100, 50, radioFaces, "", "", 0, scene.Background());
+        performance->SetAccessibleName("Surgent Phase Performance Mode");
+        powerSaving->SetAccessibleName("Power Saving Mode");
+        for (vcl::TWinControl* control :
+             std::vector<vcl::TWinControl*>{close, performance, powerSaving})
+            control->SetTabStop(true);
+        scene.Show();
+    }
+};
+
 } // namespace buttontest

@@ -17,6 +17,17 @@
 //                                              sends every match a WM_NCCREATE whose creation
 //                                              parameter is PARAM (any number, as a stranger
 //                                              would make it up); exit 2 when one did not answer
+//   kv-wintool accessible [selection] [--object ID]
+//                                              the first match's accessible object (the
+//                                              client area's, or object ID's) and its parts,
+//                                              as a screen reader reads them: one line each,
+//                                              depth=N role=R state=S name="..." value="..."
+//                                              (UTF-8); exit 1: no window, 3: no object
+//   kv-wintool events     --process ID|EXE-NAME [--timeout MS]
+//                                              listens for that long to the focus, state and
+//                                              value change events the process raises (as a
+//                                              screen reader hears them): one line each,
+//                                              event=0xE hwnd=0xH object=N child=N
 //   kv-wintool screen                          width=W height=H of the primary screen
 //   kv-wintool foreground                      the foreground window
 //
@@ -27,6 +38,7 @@
 
 #include <windows.h>
 
+#include <oleacc.h>
 #include <tlhelp32.h>
 
 #include <cctype>
@@ -53,6 +65,7 @@ struct Options {
     std::vector<std::string> positional;
     DWORD timeoutMs = 20000;
     int visibility = -1; // -1 any, 1 visible, 0 hidden
+    LONG objectId = OBJID_CLIENT;
 };
 
 [[noreturn]] void Fail(const std::string& text) {
@@ -128,6 +141,8 @@ Options ParseOptions(int argc, char** argv) {
         };
         if (arg == "--class") {
             options.selection.className = value();
+        } else if (arg == "--object") {
+            options.objectId = static_cast<LONG>(ParseNumber(value()));
         } else if (arg == "--title") {
             options.selection.title = value();
         } else if (arg == "--hwnd") {
@@ -321,6 +336,112 @@ int SendMadeUpCreation(const Options& options) {
     return code;
 }
 
+// IAccessible's interface id, written out: mingw-w64's oleacc import library makes the
+// header's one a thunk.
+const IID kIidAccessible = {
+    0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
+
+std::string Utf8(BSTR text) {
+    if (text == nullptr)
+        return "";
+    const int length = static_cast<int>(SysStringLen(text));
+    const int bytes = WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr);
+    std::string narrow(static_cast<std::size_t>(bytes), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, length, narrow.data(), bytes, nullptr, nullptr);
+    SysFreeString(text);
+    return narrow;
+}
+
+void PrintAccessible(IAccessible* object, int depth) {
+    VARIANT self;
+    VariantInit(&self);
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR name = nullptr;
+    BSTR value = nullptr;
+    VARIANT role;
+    VARIANT state;
+    VariantInit(&role);
+    VariantInit(&state);
+    object->get_accName(self, &name);
+    object->get_accValue(self, &value);
+    object->get_accRole(self, &role);
+    object->get_accState(self, &state);
+    long count = 0;
+    object->get_accChildCount(&count);
+    std::printf("depth=%d role=%ld state=0x%lx children=%ld name=\"%s\" value=\"%s\"\n", depth,
+                role.vt == VT_I4 ? role.lVal : -1L, state.vt == VT_I4 ? state.lVal : -1L, count,
+                Utf8(name).c_str(), Utf8(value).c_str());
+    for (long id = 1; id <= count && depth < 8; ++id) {
+        VARIANT child;
+        VariantInit(&child);
+        child.vt = VT_I4;
+        child.lVal = id;
+        IDispatch* dispatch = nullptr;
+        if (object->get_accChild(child, &dispatch) != S_OK || dispatch == nullptr)
+            continue;
+        IAccessible* part = nullptr;
+        if (SUCCEEDED(dispatch->QueryInterface(kIidAccessible, reinterpret_cast<void**>(&part))) &&
+            part != nullptr) {
+            PrintAccessible(part, depth + 1);
+            part->Release();
+        }
+        dispatch->Release();
+    }
+}
+
+void CALLBACK PrintEvent(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG child, DWORD,
+                         DWORD) {
+    std::printf("event=0x%lx hwnd=0x%llx object=%ld child=%ld\n", static_cast<unsigned long>(event),
+                static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(window)),
+                static_cast<long>(object), static_cast<long>(child));
+    std::fflush(stdout);
+}
+
+int ListenToEvents(const Options& options) {
+    if (options.selection.processes.size() != 1)
+        Fail("events needs --process naming one running process");
+    HWINEVENTHOOK hook =
+        SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_VALUECHANGE, nullptr, &PrintEvent,
+                        options.selection.processes[0], 0, WINEVENT_OUTOFCONTEXT);
+    if (hook == nullptr) {
+        std::printf("no hook error=%lu\n", static_cast<unsigned long>(GetLastError()));
+        return 1;
+    }
+    std::printf("listening\n");
+    std::fflush(stdout);
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < options.timeoutMs) {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageA(&msg);
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+    }
+    UnhookWinEvent(hook);
+    return 0;
+}
+
+int PrintAccessibleTree(const Options& options) {
+    const std::optional<HWND> window = First(options);
+    if (!window)
+        return 1;
+    if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)))
+        return 3;
+    IAccessible* object = nullptr;
+    const HRESULT result =
+        AccessibleObjectFromWindow(*window, static_cast<DWORD>(options.objectId), kIidAccessible,
+                                   reinterpret_cast<void**>(&object));
+    if (FAILED(result) || object == nullptr) {
+        std::printf("no object error=0x%lx\n", static_cast<unsigned long>(result));
+        CoUninitialize();
+        return 3;
+    }
+    PrintAccessible(object, 0);
+    object->Release();
+    CoUninitialize();
+    return 0;
+}
+
 int Run(const Options& options) {
     const std::string& c = options.command;
     if (c == "find") {
@@ -368,6 +489,10 @@ int Run(const Options& options) {
         return SendOrPost(options, false);
     if (c == "nccreate")
         return SendMadeUpCreation(options);
+    if (c == "accessible")
+        return PrintAccessibleTree(options);
+    if (c == "events")
+        return ListenToEvents(options);
     if (c == "screen") {
         std::printf("width=%d height=%d\n", GetSystemMetrics(SM_CXSCREEN),
                     GetSystemMetrics(SM_CYSCREEN));

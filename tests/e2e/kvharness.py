@@ -147,11 +147,15 @@ class Rig:
 
     # The display.
 
-    def click(self, x, y, button=1):
-        """A real click at a screen position (the pointer is moved there first and waited for,
-        as xdotool's own --sync can hang)."""
+    def move(self, x, y):
+        """Moves the pointer to a screen position and waits until it is there (xdotool's own
+        --sync can hang). With no window manager, the keyboard goes to the window under it."""
         self._xdotool(["mousemove", str(x), str(y)])
         wait_until(lambda: self.pointer() == (x, y), f"the pointer at {x},{y}", limit=10)
+
+    def click(self, x, y, button=1):
+        """A real click at a screen position (the pointer is moved there first)."""
+        self.move(x, y)
         self._xdotool(["click", str(button)])
 
     def pointer_to(self, x, y):
@@ -177,6 +181,17 @@ class Rig:
 
     def key(self, name):
         self._xdotool(["key", name])
+
+    def chord(self, modifier, name):
+        """A key pressed while a modifier (Alt_L, Shift_L, ...) is held. The modifier goes
+        down on its own first: Wine reads a modifier's state from its own event, and one
+        xdotool sends together with the key may come too late for a system key (Alt+F4)."""
+        self._xdotool(["keydown", modifier])
+        try:
+            time.sleep(0.3)
+            self._xdotool(["key", name])
+        finally:
+            self._xdotool(["keyup", modifier])
 
     def pointer(self):
         out = self._xdotool(["getmouselocation", "--shell"])

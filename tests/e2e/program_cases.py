@@ -14,6 +14,7 @@ Each case is reported in a GoogleTest-style XML file when GTEST_OUTPUT names one
 import argparse
 import filecmp
 import os
+import shlex
 import shutil
 import subprocess
 import sys
@@ -138,6 +139,57 @@ class Context:
     def tray_click(self, button=1):
         icon = wait_until(self.tool.tray_icons, "the tray icon")[-1]
         self.rig.click(icon.left + icon.width // 2, icon.top + icon.height // 2, button=button)
+
+    def tray_menu(self):
+        """Opens the tray icon's menu with the right button: its window."""
+        self.tray_click(button=3)
+        return self.tool.wait(cls="#32768", visible=True)
+
+    def menu_rows(self, scratch, menu):
+        """The open menu's rows (relative to its top), as the capture shows them: the
+        separator, and the centre of each item (two above it, two below)."""
+        pixels = settled_capture(self, scratch, (menu.left, menu.top, menu.right, menu.bottom))
+        width, height = menu.width, menu.height
+        size = len(pixels) // (width * height)
+        separator = None
+        for y in range(2, height - 2):
+            row = pixels[size * y * width:size * (y + 1) * width]
+            grey = sum(1 for x in range(width) if 100 <= row[size * x] < 200)
+            if grey > width * 3 // 4:
+                separator = y
+                break
+        if separator is None:
+            raise AssertionError(f"no separator in the menu {menu}")
+        above, below = separator - 1, height - 1 - separator
+        return separator, [1 + above // 4, 1 + 3 * above // 4, separator + below // 4,
+                           separator + 3 * below // 4]
+
+    def choose_in_menu(self, scratch, menu, item):
+        """Clicks the item-th item (0 and 1 the modes, 2 "Run at system startup", 3
+        "Exit") of the open menu and waits until the menu is gone."""
+        _, centres = self.menu_rows(scratch, menu)
+        self.rig.click(menu.left + menu.width // 2, menu.top + centres[item])
+        wait_until(lambda: not any(w.visible for w in self.tool.list(cls="#32768")),
+                   "the menu closed")
+
+    def accessible(self, window, object_id=None):
+        """The window's accessible objects as a screen reader in another process reads them:
+        one dict per object (depth, role, state, children, name, value), parent first."""
+        args = ["accessible"] + self.tool.selection(hwnd=window)
+        if object_id is not None:
+            args += ["--object", object_id]
+        code, out, _ = self.tool.run(args)
+        if code != 0:
+            raise AssertionError(f"no accessible object for {window}: {out.strip()}")
+        objects = []
+        for line in out.splitlines():
+            if line.startswith("depth="):
+                fields = dict(part.split("=", 1) for part in shlex.split(line))
+                objects.append({"depth": int(fields["depth"]), "role": int(fields["role"]),
+                                "state": int(fields["state"], 16),
+                                "children": int(fields["children"]), "name": fields["name"],
+                                "value": fields["value"]})
+        return objects
 
 
 def stays(condition, what, seconds):
@@ -432,18 +484,15 @@ def case_tray_menu_and_the_application_close_request(c, scratch):
     expect("running after the close request", program.running(), True)
 
     def choose(item):
-        """Opens the tray icon's menu with the right button and clicks an item (0, 1)."""
-        icon = wait_until(c.tool.tray_icons, "the tray icon")[-1]
-        c.rig.click(icon.left + icon.width // 2, icon.top + icon.height // 2, button=3)
-        menu = c.tool.wait(cls="#32768", visible=True)
-        item_height = menu.height // 2
-        c.rig.click(menu.left + menu.width // 2, menu.top + item_height * item + item_height // 2)
+        """Opens the tray icon's menu with the right button and clicks an item (0 and 1 the
+        modes, 2 "Run at system startup", 3 "Exit")."""
+        c.choose_in_menu(scratch, c.tray_menu(), item)
 
     expect("the option at start", c.rig.reg_query("RunAtSystemStartup"), None)
-    choose(0)
+    choose(2)
     wait_until(lambda: c.rig.reg_query("RunAtSystemStartup") == ("REG_DWORD", 1),
                "the option turned off")
-    choose(1)
+    choose(3)
     expect("exit code after Exit", program.wait(), 0)
 
 
@@ -587,6 +636,9 @@ def case_the_warning_dialog_answers_enter_and_escape(c, scratch):
         # A click on the dialog's own surface gives it the keyboard, as a person would.
         c.click(dialog, 300, 30)
         wait_until(lambda: c.tool.find(hwnd=dialog.hwnd).foreground, "the dialog in front")
+        # The click starts the drag loop of the dialog's surface; a key that comes before
+        # the loop has ended is the loop's.
+        time.sleep(0.5)
         c.rig.key(key)
         expect(f"{key}: exit code", program.wait(), 0)
 
@@ -648,18 +700,219 @@ def case_strangers_close_requests_and_made_up_creations_break_nothing(c, scratch
 
 @with_program
 def case_an_exit_asked_for_while_the_tray_menu_is_open_ends_the_program(c, scratch):
-    """The tagged exit command sent while the tray icon's menu runs its own loop ends the
-    program once the menu closes."""
+    """The tagged exit command sent while the tray icon's menu runs its own loop closes the
+    menu and ends the program, with nothing pressed and nothing clicked: a menu left open
+    would keep it waiting for good."""
     program, _ = c.start(scratch, "16-phases.board")
     window = c.main_window()
     c.tray_click(button=3)
-    menu = c.tool.wait(cls="#32768", visible=True)
+    c.tool.wait(cls="#32768", visible=True)
     c.tool.post(window, EXIT, TAG)
-    time.sleep(1)  # the menu's loop takes the command now
-    c.rig.key("Escape")
-    if c.tool.find(hwnd=menu.hwnd) is not None and c.tool.find(hwnd=menu.hwnd).visible:
-        c.rig.click(1000, 900)
+    c.tool.wait_gone(cls=MAIN_CLASS, title=MAIN_TITLE)
     expect("exit code", program.wait(), 0)
+
+
+# --- Keyboard and screen readers -------------------------------------------------------------
+
+ROLE_CLIENT, ROLE_CHART, ROLE_GRAPHIC, ROLE_PUSHBUTTON, ROLE_RADIOBUTTON = 10, 17, 40, 43, 45
+STATE_FOCUSED, STATE_CHECKED, STATE_FOCUSABLE = 0x4, 0x10, 0x100000
+EVENT_OBJECT_FOCUS, EVENT_OBJECT_STATECHANGE, EVENT_OBJECT_VALUECHANGE = 0x8005, 0x800A, 0x800E
+CHART_OBJECT = 1
+MINUS = "\u2212"
+
+
+def checked_modes(c, scratch, menu):
+    """Which of the menu's first two items (the modes) show their mark: the mark's dark
+    pixels in the column left of the captions, by the item they lie in."""
+    separator, _ = c.menu_rows(scratch, menu)
+    box = (menu.left + 2, menu.top + 2, menu.left + 15, menu.top + separator)
+    pixels = settled_capture(c, scratch, box)
+    width, height = box[2] - box[0], box[3] - box[1]
+    size = len(pixels) // (width * height)
+    items = set()
+    for y in range(height):
+        for x in range(width):
+            i = size * (y * width + x)
+            if max(pixels[i], pixels[i + size // 3], pixels[i + 2 * size // 3]) < 100:
+                items.add(0 if y + 2 < separator // 2 else 1)
+    return items
+
+
+@with_program
+def case_the_tray_menu_carries_the_modes(c, scratch):
+    """The tray icon's menu starts with the two modes, the current one checked; choosing
+    one with the window hidden switches the mode as its radio button would."""
+    program, board = c.start(scratch, "16-phases.board")
+    window = c.main_window()
+    c.click(window, 628 + 12, 15 + 12)
+    c.main_window(visible=False)
+    c.wait_mode(board, 1)
+
+    menu = c.tray_menu()
+    expect("the checked mode", checked_modes(c, scratch, menu), {0})
+    c.choose_in_menu(scratch, menu, 1)
+    c.wait_mode(board, 0)
+    expect("the window still hidden", c.tool.find(hwnd=window).visible, False)
+    objects = c.accessible(window)
+    expect("the power saving button checked",
+           [o["state"] & STATE_CHECKED for o in objects[2:4]], [0, STATE_CHECKED])
+
+    menu = c.tray_menu()
+    expect("the checked mode", checked_modes(c, scratch, menu), {1})
+    # Chosen again, it is written again, as a click on its radio button is.
+    set_board_value(board, "phase_mode", 7)
+    c.choose_in_menu(scratch, menu, 1)
+    c.wait_mode(board, 0)
+    c.choose_in_menu(scratch, c.tray_menu(), 0)
+    c.wait_mode(board, 1)
+    expect("running", program.running(), True)
+
+
+def take_keyboard(c, window):
+    """Gives the main window the keyboard as a person would, with a click on its top bar:
+    with no window manager the display sends the keys to the window it last activated for a
+    click (a click on the tray icon leaves that the tray's). Waits until the program has the
+    window in front with the focus, and for the drag loop the click starts to end."""
+    c.click(window, 300, 20)
+    wait_until(lambda: bool(c.accessible(window)[0]["state"] & STATE_FOCUSED) and
+               getattr(c.tool.foreground(), "hwnd", None) == window.hwnd,
+               "the window in front with the keyboard")
+    time.sleep(0.5)
+
+
+def focus_states(c, window):
+    """The focused flag of the close button and the two mode buttons, as a screen reader
+    reads them."""
+    return [bool(o["state"] & STATE_FOCUSED) for o in c.accessible(window)[1:4]]
+
+
+@with_program
+def case_the_keyboard_walks_the_main_window_and_hides_it(c, scratch):
+    """Real keys: Tab and Shift+Tab walk the close button and the mode pair (one stop,
+    entered at its checked button), the focused button shows it, the arrows and Space
+    switch the mode as clicks do, Escape and Alt+F4 hide the window; a screen reader hears
+    the focus, the check and the phases' values change."""
+    program, board = c.start(scratch, "16-phases.board")
+    window = c.main_window()
+    c.wait_mode(board, 1)
+    events_path = os.path.join(scratch, "events.txt")
+    with open(events_path, "wb") as out:
+        listener = subprocess.Popen(
+            [WINE, c.tool.exe, "events", "--process", EXE_NAME, "--timeout", "90000"],
+            env=c.rig.env, stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.DEVNULL)
+    try:
+        wait_until(lambda: b"listening" in open(events_path, "rb").read(), "the listener")
+        close_box = (window.left + 628, window.top + 15, window.left + 652, window.top + 39)
+        take_keyboard(c, window)
+        unfocused = settled_capture(c, scratch, close_box)
+
+        c.rig.key("Tab")
+        wait_until(lambda: focus_states(c, window) == [True, False, False], "the close button")
+        expect("the close button's focused look",
+               settled_capture(c, scratch, close_box) != unfocused, True)
+        c.rig.key("Tab")
+        wait_until(lambda: focus_states(c, window) == [False, True, False],
+                   "the checked mode button")
+        expect("the close button's own look again", settled_capture(c, scratch, close_box),
+               unfocused)
+
+        c.rig.key("Right")
+        c.wait_mode(board, 0)
+        expect("the focus moved with the check", focus_states(c, window), [False, False, True])
+        c.rig.key("Left")
+        c.wait_mode(board, 1)
+        # Space clicks the focused mode button: the mode is written again.
+        set_board_value(board, "phase_mode", 7)
+        c.rig.key("space")
+        c.wait_mode(board, 1)
+
+        c.rig.key("Tab")
+        wait_until(lambda: focus_states(c, window) == [True, False, False], "back at close")
+        c.rig.chord("Shift_L", "Tab")
+        wait_until(lambda: focus_states(c, window) == [False, True, False], "Shift+Tab")
+        if c.screenshots:
+            os.makedirs(c.screenshots, exist_ok=True)
+            c.rig.capture(os.path.join(c.screenshots, "keyboard_focus_screen.png"))
+
+        c.rig.key("Escape")
+        wait_until(lambda: not c.tool.find(hwnd=window).visible, "hidden by Escape")
+        expect("running after Escape", program.running(), True)
+        c.tray_click()
+        window = c.main_window()
+        take_keyboard(c, window)
+        # The rig's display now and then loses a system key pressed right after a click; a
+        # program that does not hide on Alt+F4 stays up through every try.
+        for attempt in range(3):
+            c.rig.chord("Alt_L", "F4")
+            try:
+                wait_until(lambda: not c.tool.find(hwnd=window).visible, "hidden by Alt+F4",
+                           limit=5)
+                break
+            except AssertionError:
+                if attempt == 2:
+                    raise
+                take_keyboard(c, window)
+        wait_until(lambda: not c.shadow().visible, "the shadow hidden with it")
+        expect("running after Alt+F4", program.running(), True)
+        expect("the mode as the keys left it", c.rig.reg_query("Mode"), ("REG_DWORD", 1))
+    finally:
+        # Every event is written as it comes: what the listener heard so far is all there.
+        listener.kill()
+        listener.wait(timeout=60)
+    events = []
+    for line in open(events_path, encoding="utf-8", errors="replace"):
+        if line.startswith("event="):
+            fields = dict(part.split("=", 1) for part in line.split())
+            events.append((int(fields["event"], 16), int(fields["hwnd"], 16),
+                           int(fields["object"]), int(fields["child"])))
+    kinds = {e[0] for e in events}
+    expect("focus events", EVENT_OBJECT_FOCUS in kinds, True)
+    expect("check changes", EVENT_OBJECT_STATECHANGE in kinds, True)
+    values = [e for e in events if e[0] == EVENT_OBJECT_VALUECHANGE]
+    expect("value changes of phases, from the chart of the main window",
+           bool(values) and all(e[1] == window.hwnd and e[2] == CHART_OBJECT and
+                                1 <= e[3] <= 16 for e in values), True)
+
+
+@with_program
+def case_a_screen_reader_reads_the_main_window_from_another_process(c, scratch):
+    """AccessibleObjectFromWindow from another process: the main window, its buttons with
+    their roles, names and states, and the chart with one part per bar valued by its
+    deviation, also under the chart's own object id."""
+    source = os.path.join(scratch, "board")
+    os.makedirs(source)
+    board_file = copy_board(os.path.join(c.boards, "16-phases.board"), source)
+    # Group 0 four degrees above the others; readings that stay as they are.
+    set_board_value(board_file, "rbec", "49 45 45 45 45 45 45 45")
+    set_board_value(board_file, "drift", 0)
+    program, board = c.start(scratch, board_file)
+    window = c.main_window()
+    wait_until(lambda: c.polls(program) >= 2, "a poll after the first")
+    objects = c.accessible(window)
+    summary = [(o["depth"], o["role"], o["name"]) for o in objects[:5]]
+    expect("the window and its parts in reading order", summary,
+           [(0, ROLE_CLIENT, MAIN_TITLE), (1, ROLE_PUSHBUTTON, "Close"),
+            (1, ROLE_RADIOBUTTON, "Surgent Phase Performance Mode"),
+            (1, ROLE_RADIOBUTTON, "Power Saving Mode"), (1, ROLE_CHART, "Phase temperatures")])
+    expect("the parts' states", [o["state"] for o in objects[1:4]],
+           [STATE_FOCUSABLE, STATE_FOCUSABLE | STATE_CHECKED, STATE_FOCUSABLE])
+    phases = [(o["role"], o["name"], o["value"]) for o in objects[5:]]
+    # Group 0's phases lie on the bars 01 and 03; the average is 45.
+    expected = [(ROLE_GRAPHIC, f"Phase {n:02d}", "+4" if n in (1, 3) else "0")
+                for n in range(1, 17)]
+    expect("one part per bar, valued by its deviation", phases, expected)
+    chart = c.accessible(window, CHART_OBJECT)
+    expect("the chart under its own id", [(o["name"], o["value"]) for o in chart[1:]],
+           [(name, value) for _, name, value in expected])
+
+    # The power saving mode sheds groups 4-7: their bars are off.
+    c.click(window, 680 - POWER_SAVING_CAPTION + 20, 47 + 6)
+    c.wait_mode(board, 0)
+    wait_until(lambda: sum(o["value"] == "off" for o in c.accessible(window)[5:]) == 8,
+               "the shed groups' bars off", limit=15)
+    objects = c.accessible(window)
+    expect("the check moved", [o["state"] & STATE_CHECKED for o in objects[2:4]],
+           [0, STATE_CHECKED])
 
 
 @with_program
@@ -744,7 +997,10 @@ CASES = [case_window_size_place_and_shadow_per_layout,
          case_a_folder_named_in_another_script,
          case_commands_during_a_failed_view_assembly_do_nothing,
          case_a_view_assembly_failed_at_its_last_step_connected_nothing,
-         case_the_warning_dialog_is_made_only_when_it_is_shown]
+         case_the_warning_dialog_is_made_only_when_it_is_shown,
+         case_the_tray_menu_carries_the_modes,
+         case_the_keyboard_walks_the_main_window_and_hides_it,
+         case_a_screen_reader_reads_the_main_window_from_another_process]
 
 
 def main():

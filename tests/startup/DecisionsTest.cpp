@@ -37,6 +37,8 @@ const char* Name(MainFormCommand c) {
         return "FrontWarning";
     case MainFormCommand::Foreground:
         return "Foreground";
+    case MainFormCommand::HideMainWindow:
+        return "HideMainWindow";
     case MainFormCommand::Resume:
         return "Resume";
     }
@@ -156,7 +158,13 @@ TEST(WindowCommand, TheMainFormsCommandsAndPowerNotices) {
         {kMessagePowerBroadcast, 4, MainFormCommand::Ignore, MainFormCommand::Ignore},
         {kMessagePowerBroadcast, 0x55, MainFormCommand::Ignore, MainFormCommand::Ignore},
         {kMessagePowerBroadcast, 0x107, MainFormCommand::Ignore, MainFormCommand::Ignore},
-        {kMessageSysCommand, kSysCommandClose, MainFormCommand::Default, MainFormCommand::Default},
+        // Alt+F4 (the system's close command) hides the window as its close button does;
+        // the system's own low four bits do not count. Without the view it closes.
+        {kMessageSysCommand, kSysCommandClose, MainFormCommand::HideMainWindow,
+         MainFormCommand::Default},
+        {kMessageSysCommand, 0xF063, MainFormCommand::HideMainWindow, MainFormCommand::Default},
+        {kMessageSysCommand, 0xF020, MainFormCommand::Default, MainFormCommand::Default},
+        {kMessageSysCommand, 0xF070, MainFormCommand::Default, MainFormCommand::Default},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message()

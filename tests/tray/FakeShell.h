@@ -90,6 +90,7 @@ private:
             return !refuseDeletes && m_icons.erase(icon) == 1;
         case NIM_MODIFY:
         case NIM_SETVERSION:
+        case NIM_SETFOCUS:
             return Has(icon.first, icon.second);
         default:
             return FALSE;

@@ -41,14 +41,12 @@ NOTIFYICONDATAA ShownRecord(HWND window, HICON icon, const std::string& tip) {
 
 } // namespace
 
-TEST(CsTrayIcon, ConstructionAsksForVersionThreeAndTheFirstAddCarriesTipAndPicture) {
+TEST(CsTrayIcon, TheFirstAddCarriesTipAndPictureAndTheVersionFollowsIt) {
     FakeShell shell;
     {
         CsTrayIcon icon(kWindow, kId, kCallback);
-        ASSERT_EQ(shell.calls.size(), 1u);
-        // Nothing but the version is set yet: no flags.
-        EXPECT_TRUE(
-            IsCall(shell.calls[0], NIM_SETVERSION, ExpectedRecord(kWindow, kId, kCallback)));
+        // The shell would ignore a version for an icon it does not have yet.
+        EXPECT_TRUE(shell.calls.empty());
         EXPECT_FALSE(icon.IsAdded());
 
         // Before the icon is added, only the record changes.
@@ -57,25 +55,33 @@ TEST(CsTrayIcon, ConstructionAsksForVersionThreeAndTheFirstAddCarriesTipAndPictu
         icon.UpdateIcon(false);
         icon.UpdateIcon(true);
         icon.SetVisible(false);
-        EXPECT_EQ(shell.calls.size(), 1u);
+        icon.SetShellVersion(true);
+        EXPECT_FALSE(icon.SetFocus());
+        EXPECT_TRUE(shell.calls.empty());
 
         icon.SetVisible(true);
+        const NOTIFYICONDATAA shown = ShownRecord(kWindow, SomeIcon(), "K.Velta");
         ASSERT_EQ(shell.calls.size(), 2u);
-        EXPECT_TRUE(IsCall(shell.calls[1], NIM_ADD, ShownRecord(kWindow, SomeIcon(), "K.Velta")));
+        EXPECT_TRUE(IsCall(shell.calls[0], NIM_ADD, shown));
+        EXPECT_TRUE(IsCall(shell.calls[1], NIM_SETVERSION, shown));
         EXPECT_TRUE(icon.IsAdded());
 
         icon.SetVisible(true);
         EXPECT_EQ(shell.calls.size(), 2u);
 
-        icon.SetVisible(false);
+        // The focus goes back to an added icon with its own record.
+        EXPECT_TRUE(icon.SetFocus());
         ASSERT_EQ(shell.calls.size(), 3u);
-        EXPECT_TRUE(
-            IsCall(shell.calls[2], NIM_DELETE, ShownRecord(kWindow, SomeIcon(), "K.Velta")));
+        EXPECT_TRUE(IsCall(shell.calls[2], NIM_SETFOCUS, shown));
+
+        icon.SetVisible(false);
+        ASSERT_EQ(shell.calls.size(), 4u);
+        EXPECT_TRUE(IsCall(shell.calls[3], NIM_DELETE, shown));
         EXPECT_FALSE(icon.IsAdded());
         EXPECT_FALSE(shell.Has(kWindow, kId));
     }
     // An icon that is not added is not removed again.
-    EXPECT_EQ(shell.calls.size(), 3u);
+    EXPECT_EQ(shell.calls.size(), 4u);
 }
 
 TEST(CsTrayIcon, AddingStopsAtTheFirstSuccessAndGivesUpAfterThreeAttempts) {
@@ -91,7 +97,10 @@ TEST(CsTrayIcon, AddingStopsAtTheFirstSuccessAndGivesUpAfterThreeAttempts) {
         shell.calls.clear();
         shell.failingAdds = c.failingAdds;
         icon.SetVisible(true);
-        EXPECT_EQ(shell.Messages(), std::vector<DWORD>(c.adds, NIM_ADD)) << c.failingAdds;
+        std::vector<DWORD> messages(c.adds, NIM_ADD);
+        if (c.added)
+            messages.push_back(NIM_SETVERSION);
+        EXPECT_EQ(shell.Messages(), messages) << c.failingAdds;
         EXPECT_EQ(icon.IsAdded(), c.added) << c.failingAdds;
     }
 
@@ -106,7 +115,7 @@ TEST(CsTrayIcon, AddingStopsAtTheFirstSuccessAndGivesUpAfterThreeAttempts) {
     icon.UpdateIcon(true);
     EXPECT_TRUE(shell.calls.empty());
     icon.SetVisible(true);
-    EXPECT_EQ(shell.Messages(), std::vector<DWORD>{NIM_ADD});
+    EXPECT_EQ(shell.Messages(), (std::vector<DWORD>{NIM_ADD, NIM_SETVERSION}));
     EXPECT_TRUE(icon.IsAdded());
 }
 
@@ -175,6 +184,13 @@ TEST(CsTrayIcon, ChangingTheVersionOfAnAddedIconAlsoUpdatesIt) {
     ASSERT_EQ(shell.calls.size(), 2u);
     EXPECT_TRUE(IsCall(shell.calls[0], NIM_SETVERSION, oldest));
     EXPECT_TRUE(IsCall(shell.calls[1], NIM_MODIFY, oldest));
+
+    // The version chosen is the one every later add asks for.
+    icon.SetVisible(false);
+    shell.calls.clear();
+    icon.SetVisible(true);
+    ASSERT_EQ(shell.calls.size(), 2u);
+    EXPECT_TRUE(IsCall(shell.calls[1], NIM_SETVERSION, oldest));
 }
 
 TEST(CsTrayIcon, ARestartedShellGetsTheIconBackOnlyWhenItShouldBeShown) {
@@ -185,13 +201,16 @@ TEST(CsTrayIcon, ARestartedShellGetsTheIconBackOnlyWhenItShouldBeShown) {
         icon.SetTip("K.Velta");
         icon.SetIconHandle(SomeIcon());
         icon.SetVisible(true);
-        const traytest::ShellCall firstAdd = shell.calls.back();
+        const traytest::ShellCall firstAdd = shell.calls.front();
         shell.Restart();
         shell.calls.clear();
         icon.ShellRestarted();
-        ASSERT_EQ(shell.calls.size(), 1u);
+        // The new shell knows nothing of the version either: it is asked again.
+        ASSERT_EQ(shell.calls.size(), 2u);
         EXPECT_EQ(shell.calls[0].message, static_cast<DWORD>(NIM_ADD));
         EXPECT_EQ(shell.calls[0].record, firstAdd.record);
+        EXPECT_EQ(shell.calls[1].message, static_cast<DWORD>(NIM_SETVERSION));
+        EXPECT_EQ(shell.calls[1].record, firstAdd.record);
         EXPECT_TRUE(icon.IsAdded());
         EXPECT_TRUE(shell.Has(kWindow, kId));
     }
@@ -221,7 +240,7 @@ TEST(CsTrayIcon, ARestartedShellGetsTheIconBackOnlyWhenItShouldBeShown) {
         shell.absent = false;
         shell.calls.clear();
         icon.ShellRestarted();
-        EXPECT_EQ(shell.Messages(), std::vector<DWORD>{NIM_ADD});
+        EXPECT_EQ(shell.Messages(), (std::vector<DWORD>{NIM_ADD, NIM_SETVERSION}));
         EXPECT_TRUE(icon.IsAdded());
     }
     // The message came while the shell still shows the icon: it refuses the adds, still
@@ -271,18 +290,18 @@ TEST(TsTrayIcon, TheProgramsSequenceGivesTheExactRecords) {
     // Its own copy of the application's icon.
     EXPECT_NE(picture, vcl::Application->GetIcon()->GetHandle());
 
-    ASSERT_EQ(shell.calls.size(), 1u);
-    EXPECT_TRUE(IsCall(shell.calls[0], NIM_SETVERSION, ExpectedRecord(window, kId, kCallback)));
+    EXPECT_TRUE(shell.calls.empty());
 
     tray->SetTip("K.Velta");
     tray->SetBalloonIcon(2);
-    EXPECT_EQ(shell.calls.size(), 1u);
+    EXPECT_TRUE(shell.calls.empty());
 
     tray->SetVisible(true);
     NOTIFYICONDATAA shown = ShownRecord(window, picture, "K.Velta");
     shown.dwInfoFlags = NIIF_INFO;
     ASSERT_EQ(shell.calls.size(), 2u);
-    EXPECT_TRUE(IsCall(shell.calls[1], NIM_ADD, shown));
+    EXPECT_TRUE(IsCall(shell.calls[0], NIM_ADD, shown));
+    EXPECT_TRUE(IsCall(shell.calls[1], NIM_SETVERSION, shown));
     EXPECT_TRUE(tray->IsAdded());
 
     tray->SetVisible(true);
@@ -303,11 +322,12 @@ TEST(TsTrayIcon, TheProgramsSequenceGivesTheExactRecords) {
     ASSERT_EQ(shell.calls.size(), 5u);
     EXPECT_TRUE(IsCall(shell.calls[4], NIM_MODIFY, shown));
 
-    // The shell restarts: the icon comes back with the same record.
+    // The shell restarts: the icon comes back with the same record, and its version.
     shell.Restart();
     SendMessageA(window, TaskbarCreated(), 0, 0);
-    ASSERT_EQ(shell.calls.size(), 6u);
+    ASSERT_EQ(shell.calls.size(), 7u);
     EXPECT_TRUE(IsCall(shell.calls[5], NIM_ADD, shown));
+    EXPECT_TRUE(IsCall(shell.calls[6], NIM_SETVERSION, shown));
     EXPECT_TRUE(shell.Has(window, kId));
 
     // Removal at destruction: the picture is gone by then and leaves the record.
@@ -315,8 +335,8 @@ TEST(TsTrayIcon, TheProgramsSequenceGivesTheExactRecords) {
     NOTIFYICONDATAA removed = shown;
     removed.uFlags = NIF_MESSAGE | NIF_TIP;
     removed.hIcon = nullptr;
-    ASSERT_EQ(shell.calls.size(), 7u);
-    EXPECT_TRUE(IsCall(shell.calls[6], NIM_DELETE, removed));
+    ASSERT_EQ(shell.calls.size(), 8u);
+    EXPECT_TRUE(IsCall(shell.calls[7], NIM_DELETE, removed));
     EXPECT_FALSE(shell.Has(window, kId));
 }
 
@@ -346,12 +366,12 @@ TEST(TsTrayIcon, ANewPictureReachesTheShellWithItsOwnHandle) {
     // Not added: the record takes the picture, the shell hears nothing.
     tray.GetIconImage()->SetHandle(
         CopyIcon(LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_WARNING))));
-    EXPECT_EQ(shell.calls.size(), 1u);
+    EXPECT_TRUE(shell.calls.empty());
     tray.SetVisible(true);
     NOTIFYICONDATAA shown =
         ShownRecord(tray.GetWindowHandle(), tray.GetIconImage()->GetHandle(), "K.Velta");
     ASSERT_EQ(shell.calls.size(), 2u);
-    EXPECT_TRUE(IsCall(shell.calls[1], NIM_ADD, shown));
+    EXPECT_TRUE(IsCall(shell.calls[0], NIM_ADD, shown));
 
     // Assign makes a new handle and frees the old one: the shell gets the new one.
     vcl::TIcon other;

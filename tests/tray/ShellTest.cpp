@@ -140,9 +140,12 @@ TEST(TrayShell, TheIconComesAndGoesAndNothingIsLeftBehind) {
         tray.SetTip("K.Velta");
         tray.SetVisible(true);
         ASSERT_TRUE(tray.IsAdded());
-        // One add, and the shell said yes to it.
+        // One add, then the version, and the shell said yes to both: it holds the icon
+        // as one of version 3.
         ASSERT_EQ(shell.calls.size(), 2u);
-        EXPECT_EQ(shell.calls[1].message, static_cast<DWORD>(NIM_ADD));
+        EXPECT_EQ(shell.calls[0].message, static_cast<DWORD>(NIM_ADD));
+        EXPECT_EQ(shell.calls[0].result, TRUE);
+        EXPECT_EQ(shell.calls[1].message, static_cast<DWORD>(NIM_SETVERSION));
         EXPECT_EQ(shell.calls[1].result, TRUE);
         EXPECT_TRUE(wintest::PumpUntil([&] { return IconsInTheNotificationArea() == icons + 1; }));
     }
@@ -352,6 +355,170 @@ TEST(TrayShell, TheRightButtonsReleaseOpensTheMenuOverTheMainForm) {
     mainForm->SetVisible(false);
 }
 
+namespace {
+
+// Watches a menu from inside its own loop: notes where its window opened and whether its
+// first item is selected, then presses the given keys in it.
+class MenuWatch {
+public:
+    MenuWatch(TPopupMenu* menu, EventLog* log) : m_menu(menu), m_log(log), m_timer(nullptr) {
+        m_timer.SetEnabled(false);
+        m_timer.SetInterval(10);
+        m_timer.SetOnTimer(TNotifyEvent(this, &MenuWatch::Watch));
+        menu->SetOnPopup(TNotifyEvent(this, &MenuWatch::Opening));
+    }
+
+    std::vector<WPARAM> keys;
+    int menus = 0;
+
+private:
+    void Opening(TObject*) {
+        ++menus;
+        m_ticks = 0;
+        m_timer.SetEnabled(true);
+    }
+
+    void Watch(TObject*) {
+        HWND window = VisibleMenuWindow();
+        if (window == nullptr)
+            return;
+        const auto menu = reinterpret_cast<HMENU>(SendMessageA(window, MN_GETHMENU, 0, 0));
+        const bool selected = (GetMenuState(menu, 0, MF_BYPOSITION) & MF_HILITE) != 0;
+        // The menu's loop may not have taken its first key yet: a few ticks for it.
+        if (!selected && ++m_ticks < 20)
+            return;
+        m_timer.SetEnabled(false);
+        RECT r = {};
+        GetWindowRect(window, &r);
+        m_log->lines.push_back(
+            "menu at " + EventLog::Where(r.left, r.top) +
+            (selected ? " with the first item selected" : " with nothing selected"));
+        for (WPARAM key : keys) {
+            PostMessageA(m_menu->GetWindowHandle(), WM_KEYDOWN, key, 0);
+            PostMessageA(m_menu->GetWindowHandle(), WM_KEYUP, key, 0xC0000000);
+        }
+    }
+
+    TPopupMenu* m_menu;
+    EventLog* m_log;
+    TTimer m_timer;
+    int m_ticks = 0;
+};
+
+// Where the shell says the icon is, for as long as it lives; no place when `known` is off.
+struct IconPlace {
+    RECT rect = {100, 60, 120, 80};
+    bool known = true;
+    gs::ShellNotifyIconRectFunction previous;
+
+    IconPlace()
+        : previous(gs::SetShellNotifyIconRectFunction([this](HWND, UINT id, RECT& r) {
+              if (!known || id != kId)
+                  return false;
+              r = rect;
+              return true;
+          })) {}
+    ~IconPlace() { gs::SetShellNotifyIconRectFunction(std::move(previous)); }
+};
+
+} // namespace
+
+TEST(TrayShell, TheKeyboardChoosesTheIconAndOpensItsMenuAtTheIcon) {
+    traytest::FakeShell shell;
+    IconPlace place;
+    TForm* mainForm = MainForm();
+    EventLog log;
+    auto menu = std::make_unique<TPopupMenu>(mainForm);
+    AddItems(menu.get(), &log);
+    MenuWatch watch(menu.get(), &log);
+    auto tray = std::make_unique<TsTrayIcon>(mainForm, kId, kCallback);
+    tray->SetVisible(true);
+    ASSERT_TRUE(tray->IsAdded());
+    tray->SetPopupMenu(menu.get());
+    tray->SetPopupTrigger(6);
+    log.Connect(*tray);
+    MoveCursor(700, 520);
+    const HWND window = tray->GetWindowHandle();
+
+    // Space or Enter on the icon is a click; so is the shell's word for a click, unless it
+    // follows the left button's release it stands for.
+    for (LPARAM notification : {NIN_KEYSELECT, NIN_SELECT, WM_LBUTTONUP, NIN_SELECT})
+        Notify(window, notification);
+    const std::vector<std::string> clicks = {"click by null", "click by null",
+                                             "up left [left] 700,520 by null", "click by null"};
+    ASSERT_TRUE(wintest::PumpUntil([&] { return log.lines.size() >= clicks.size(); }));
+    wintest::PumpFor(50);
+    EXPECT_EQ(log.lines, clicks);
+
+    struct Case {
+        const char* what;
+        POINT cursor;
+        bool placeKnown;
+        WPARAM key;
+        std::vector<std::string> lines;
+        std::vector<DWORD> shellCalls;
+    };
+    const Case cases[] = {
+        {"cancelled: the focus goes back to the icon",
+         {700, 520},
+         true,
+         VK_ESCAPE,
+         {"menu at 110,70 with the first item selected"},
+         {NIM_SETFOCUS}},
+        {"chosen: the first item's click",
+         {700, 520},
+         true,
+         VK_RETURN,
+         {"menu at 110,70 with the first item selected", "item Run at system startup"},
+         {}},
+        {"the shell does not say where the icon is: at the cursor",
+         {700, 520},
+         false,
+         VK_ESCAPE,
+         {"menu at 700,520 with the first item selected"},
+         {NIM_SETFOCUS}},
+        {"the cursor rests on the icon: at the cursor",
+         {104, 64},
+         true,
+         VK_ESCAPE,
+         {"menu at 104,64 with the first item selected"},
+         {NIM_SETFOCUS}},
+    };
+    for (const Case& c : cases) {
+        MoveCursor(c.cursor.x, c.cursor.y);
+        place.known = c.placeKnown;
+        watch.keys = {c.key};
+        watch.menus = 0;
+        log.lines.clear();
+        shell.calls.clear();
+        Notify(window, WM_CONTEXTMENU);
+        EXPECT_TRUE(wintest::PumpUntil([&] {
+            return log.lines.size() >= c.lines.size() && VisibleMenuWindow() == nullptr;
+        })) << c.what;
+        wintest::PumpFor(50);
+        EXPECT_EQ(log.lines, c.lines) << c.what;
+        EXPECT_EQ(shell.Messages(), c.shellCalls) << c.what;
+        EXPECT_EQ(watch.menus, 1) << c.what;
+    }
+
+    // A right click as the shell reports it: its release opens the menu, where the mouse
+    // is and with nothing selected; the context-menu word after it opens nothing more.
+    MoveCursor(700, 520);
+    watch.keys = {VK_ESCAPE};
+    watch.menus = 0;
+    log.lines.clear();
+    shell.calls.clear();
+    Notify(window, WM_RBUTTONUP);
+    Notify(window, WM_CONTEXTMENU);
+    ASSERT_TRUE(wintest::PumpUntil([&] { return log.lines.size() >= 2; }));
+    wintest::PumpFor(100);
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"menu at 700,520 with nothing selected",
+                                                   "up right [right] 700,520 by null"}));
+    EXPECT_EQ(watch.menus, 1);
+    EXPECT_TRUE(shell.calls.empty());
+    MoveCursor(1000, 900);
+}
+
 TEST(TrayShell, MinimizeAndRestoreTakeTheApplicationWindowAlong) {
     TsTrayIcon tray(nullptr, kId, kCallback);
     EventLog log;
@@ -467,6 +634,22 @@ std::vector<std::string> WithoutMoves(const std::vector<std::string>& lines) {
 
 } // namespace
 
+namespace {
+
+// The shell's notifications as they reach the icon's window (the shell sends them; a
+// hook on the thread's window procedures sees them arrive).
+std::vector<LPARAM> g_notifications;
+HWND g_notified = nullptr;
+LRESULT CALLBACK NoteNotification(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && call->hwnd == g_notified && call->message == kCallback &&
+        call->lParam != WM_MOUSEMOVE)
+        g_notifications.push_back(call->lParam);
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+} // namespace
+
 TEST(TrayShell, RealClicksOnTheIconReachTheProgram) {
     TForm* mainForm = MainForm();
     EventLog log;
@@ -486,6 +669,11 @@ TEST(TrayShell, RealClicksOnTheIconReachTheProgram) {
     ASSERT_TRUE(NewestIconCentre(icon));
     MovePointer(icon);
     const std::string where = EventLog::Where(icon.x, icon.y);
+    g_notifications.clear();
+    g_notified = tray->GetWindowHandle();
+    HHOOK hook =
+        SetWindowsHookExA(WH_CALLWNDPROC, &NoteNotification, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
 
     ASSERT_TRUE(StartOnTheDisplay(kXdotool, "click 1"));
     ASSERT_TRUE(wintest::PumpUntil([&] { return WithoutMoves(log.lines).size() >= 3; }));
@@ -508,6 +696,11 @@ TEST(TrayShell, RealClicksOnTheIconReachTheProgram) {
                                         "popup at " + where + " over the main form", "menu window",
                                         "closed", "up right [right] " + where + " by null",
                                         "item Exit"}));
+    UnhookWindowsHookEx(hook);
+    // The shell holds the icon as one of version 3: each release is followed by its word
+    // for it, which the icon leaves to the release.
+    EXPECT_EQ(g_notifications, (std::vector<LPARAM>{WM_LBUTTONDOWN, WM_LBUTTONUP, NIN_SELECT,
+                                                    WM_RBUTTONDOWN, WM_RBUTTONUP, WM_CONTEXTMENU}));
 
     // Away from the notification area for whatever comes next.
     MovePointer({1000, 900});

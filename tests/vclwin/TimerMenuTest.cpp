@@ -276,6 +276,37 @@ TEST(PopupMenu, ItemsBecomeSystemMenuEntries) {
     EXPECT_STREQ(text, "Run at system startup");
 }
 
+// Radio items show their check as a dot; the other items keep the check mark.
+TEST(PopupMenu, RadioItemsAreTheSystemsRadioChecks) {
+    TPopupMenu menu(nullptr);
+    TMenuItem* first = AddItem(&menu, menu.GetItems(), "Surgent Phase Performance Mode", nullptr);
+    TMenuItem* second = AddItem(&menu, menu.GetItems(), "Power Saving Mode", nullptr);
+    TMenuItem* plain = AddItem(&menu, menu.GetItems(), "Run at system startup", nullptr);
+    first->SetRadioItem(true);
+    second->SetRadioItem(true);
+    second->SetChecked(true);
+    plain->SetChecked(true);
+
+    OwnedMenu system(CreatePopupMenu());
+    menu.GetItems()->AppendTo(system.Get());
+    const auto type = [&](int position) {
+        MENUITEMINFOA info = {};
+        info.cbSize = sizeof(info);
+        info.fMask = MIIM_FTYPE | MIIM_STATE;
+        EXPECT_TRUE(GetMenuItemInfoA(system.Get(), position, TRUE, &info));
+        return info;
+    };
+    EXPECT_NE(type(0).fType & MFT_RADIOCHECK, 0u);
+    EXPECT_EQ(type(0).fState & MFS_CHECKED, 0u);
+    EXPECT_NE(type(1).fType & MFT_RADIOCHECK, 0u);
+    EXPECT_NE(type(1).fState & MFS_CHECKED, 0u);
+    EXPECT_EQ(type(2).fType & MFT_RADIOCHECK, 0u);
+    EXPECT_NE(type(2).fState & MFS_CHECKED, 0u);
+    char text[64] = {};
+    GetMenuStringA(system.Get(), 1, text, sizeof(text), MF_BYPOSITION);
+    EXPECT_STREQ(text, "Power Saving Mode");
+}
+
 TEST(PopupMenu, ItemsFreeTheirSubItemsAndRefuseToBeInsertedTwice) {
     auto menu = std::make_unique<TPopupMenu>(nullptr);
     TComponent owner(nullptr);

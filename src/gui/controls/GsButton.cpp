@@ -61,4 +61,11 @@ void GsButton::OnAppearanceChange(vcl::TObject*, int index) {
     AppearanceChanged(index, GetShownIndex());
 }
 
+vcl::AccessibleInfo GsButton::DescribeAccessible() const {
+    vcl::AccessibleInfo info = GsCustomButton::DescribeAccessible();
+    info.role = vcl::AccessibleRole::PushButton;
+    info.defaultAction = "Press";
+    return info;
+}
+
 } // namespace gs

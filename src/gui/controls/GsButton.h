@@ -40,6 +40,10 @@ public:
 
     void Click() override;
 
+    // A push button named by its caption, or by its hint when it shows only a picture
+    // (the close button: "Close").
+    vcl::AccessibleInfo DescribeAccessible() const override;
+
 protected:
     virtual void UpdateState();
     virtual void RepaintFace();

@@ -82,4 +82,11 @@ void GsCustomButton::AppearanceChanged(int index, int shownIndex) {
         Invalidate();
 }
 
+bool GsCustomButton::DoAccessibleAction() {
+    if (!GetEnabled() || !GetVisible())
+        return false;
+    Click();
+    return true;
+}
+
 } // namespace gs

@@ -27,6 +27,9 @@ public:
 
     const char* ClassName() const override { return "GsCustomButton"; }
 
+    // A screen reader's default action on an enabled, visible button clicks it.
+    bool DoAccessibleAction() override;
+
     vcl::TBitmap* GetInputBkgnd() const { return m_inputBkgnd; }
     // Repaints at once when the bitmap is another one.
     void SetInputBkgnd(vcl::TBitmap* background);

@@ -1,5 +1,6 @@
 #include "gui/controls/GsRadioButton.h"
 
+#include "vcl/win/AccessibleObject.h"
 #include "vcl/win/WinControl.h"
 
 namespace gs {
@@ -33,17 +34,81 @@ void GsRadioButton::SetChecked(bool checked) {
     if (checked)
         UncheckSiblings();
     Invalidate();
+    vcl::NotifyAccessible(EVENT_OBJECT_STATECHANGE, HandleOrNull(), OBJID_CLIENT, CHILDID_SELF);
+}
+
+vcl::AccessibleInfo GsRadioButton::DescribeAccessible() const {
+    vcl::AccessibleInfo info = GsCustomButton::DescribeAccessible();
+    info.role = vcl::AccessibleRole::RadioButton;
+    if (m_checked)
+        info.states |= vcl::AccessibleState::kChecked;
+    info.defaultAction = "Check";
+    return info;
 }
 
 void GsRadioButton::UncheckSiblings() {
-    vcl::TWinControl* parent = GetParent();
-    if (parent == nullptr)
-        return;
-    for (int i = 0; i < parent->GetControlCount(); ++i) {
-        auto* sibling = dynamic_cast<GsRadioButton*>(parent->GetControl(i));
-        if (sibling != nullptr && sibling != this && sibling->GetGroupIndex() == m_groupIndex)
+    for (GsRadioButton* sibling : Group()) {
+        if (sibling != this)
             sibling->SetChecked(false);
     }
+}
+
+std::vector<GsRadioButton*> GsRadioButton::Group() const {
+    std::vector<GsRadioButton*> group;
+    vcl::TWinControl* parent = GetParent();
+    if (parent == nullptr)
+        return group;
+    for (int i = 0; i < parent->GetControlCount(); ++i) {
+        auto* sibling = dynamic_cast<GsRadioButton*>(parent->GetControl(i));
+        if (sibling != nullptr && sibling->GetGroupIndex() == m_groupIndex)
+            group.push_back(sibling);
+    }
+    return group;
+}
+
+bool GsRadioButton::TakesTabFocus() const {
+    if (!GsCustomButton::TakesTabFocus())
+        return false;
+    if (m_checked)
+        return true;
+    // No button of the group is a stop while another one is checked; with none checked,
+    // the first that can take the focus is.
+    for (GsRadioButton* sibling : Group()) {
+        if (sibling->GetChecked() && sibling->GsCustomButton::TakesTabFocus())
+            return false;
+    }
+    for (GsRadioButton* sibling : Group()) {
+        if (sibling->GsCustomButton::TakesTabFocus())
+            return sibling == this;
+    }
+    return false;
+}
+
+void GsRadioButton::KeyDown(WORD& key, vcl::TShiftState shift) {
+    int step = 0;
+    if (key == VK_LEFT || key == VK_UP)
+        step = -1;
+    else if (key == VK_RIGHT || key == VK_DOWN)
+        step = 1;
+    if (step == 0 || shift.Contains(vcl::ssAlt) || shift.Contains(vcl::ssCtrl)) {
+        GsCustomButton::KeyDown(key, shift);
+        return;
+    }
+    std::vector<GsRadioButton*> group;
+    for (GsRadioButton* sibling : Group()) {
+        if (sibling == this || sibling->CanFocus())
+            group.push_back(sibling);
+    }
+    const auto count = static_cast<int>(group.size());
+    int index = 0;
+    while (index < count && group[static_cast<std::size_t>(index)] != this)
+        ++index;
+    key = 0;
+    if (count < 2)
+        return;
+    GsRadioButton* next = group[static_cast<std::size_t>((index + step + count) % count)];
+    next->SetFocus();
+    next->Click();
 }
 
 void GsRadioButton::UpdateState() {

@@ -7,6 +7,10 @@
 // GsRadioButton under the same parent with the same GroupIndex. Setting Checked to the
 // value it has changes nothing and repaints nothing.
 //
+// The buttons of a group are one tab stop, entered at the checked one (at the first when
+// none is checked), as the system's radio groups are; the arrow keys move the focus to the
+// group's previous (left, up) or next (right, down) button, round the end, and click it.
+//
 // A change of the bitmap it is showing repaints it, in the checked set as in the unchecked
 // one: the change's index is compared with the unreduced shown index (6-11 for the checked
 // set). Its size is the unchecked Raised bitmap's; its Font goes to the unchecked set's
@@ -17,6 +21,7 @@
 #include "gui/controls/GsRadioButtonOuterGlowTextEffect.h"
 
 #include <memory>
+#include <vector>
 
 namespace gs {
 
@@ -44,6 +49,12 @@ public:
     void Click() override;
     void DblClick() override;
 
+    // A radio button, checked as it is; its default action is "Check". A change of the
+    // check is announced to screen readers.
+    vcl::AccessibleInfo DescribeAccessible() const override;
+
+    bool TakesTabFocus() const override;
+
 protected:
     virtual void UpdateState();
     virtual void RepaintFace();
@@ -52,11 +63,14 @@ protected:
     bool CanResize(int& newWidth, int& newHeight) override;
     GsOuterGlowTextEffectPainter* GetTextPainter(int state) override;
     void KeyPress(char& key) override;
+    void KeyDown(WORD& key, vcl::TShiftState shift) override;
     void FontChanged(vcl::TObject* sender) override;
 
 private:
     void OnAppearanceChange(vcl::TObject* sender, int index);
     void UncheckSiblings();
+    // The buttons of this one's group under its parent, in the parent's order.
+    std::vector<GsRadioButton*> Group() const;
 
     std::unique_ptr<GsRadioButtonAppearance> m_appearance;
     GsButtonState m_state = GsButtonState::Raised;

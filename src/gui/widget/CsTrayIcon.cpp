@@ -27,7 +27,8 @@ CsTrayIcon::CsTrayIcon(HWND window, UINT id, UINT callbackMessage) {
     m_data.hWnd = window;
     m_data.uID = id;
     m_data.uCallbackMessage = callbackMessage;
-    SetShellVersion(true);
+    // The shell takes the version only for an icon it has: it is asked after each add.
+    m_data.uVersion = NOTIFYICON_VERSION;
 }
 
 CsTrayIcon::~CsTrayIcon() {
@@ -63,8 +64,11 @@ bool CsTrayIcon::TryAdd() {
     BuildFlags(false);
     // The shell may not be ready yet (early in a session): a few quick retries.
     for (int attempt = 0; attempt < kAddAttempts; ++attempt) {
-        if (ShellNotifyIcon(NIM_ADD, &m_data) == TRUE)
+        if (ShellNotifyIcon(NIM_ADD, &m_data) == TRUE) {
+            // A new icon is of the oldest kind, which hears nothing from the keyboard.
+            ShellNotifyIcon(NIM_SETVERSION, &m_data);
             return true;
+        }
     }
     return false;
 }
@@ -90,10 +94,23 @@ void CsTrayIcon::UpdateIcon(bool withBalloon) {
 
 void CsTrayIcon::SetShellVersion(bool on) {
     m_data.uVersion = on ? NOTIFYICON_VERSION : 0;
+    if (!m_added)
+        return;
     ShellNotifyIcon(NIM_SETVERSION, &m_data);
     BuildFlags(false);
-    if (m_added)
-        ShellNotifyIcon(NIM_MODIFY, &m_data);
+    ShellNotifyIcon(NIM_MODIFY, &m_data);
+}
+
+bool CsTrayIcon::SetFocus() {
+    if (!m_added)
+        return false;
+    return ShellNotifyIcon(NIM_SETFOCUS, &m_data) != FALSE;
+}
+
+bool CsTrayIcon::GetIconRect(RECT& rect) const {
+    if (!m_added)
+        return false;
+    return ShellNotifyIconRect(m_data.hWnd, m_data.uID, rect);
 }
 
 void CsTrayIcon::ShellRestarted() {

@@ -3,10 +3,12 @@
 // the knowledge whether the shell has it now. Every shell call goes through
 // ShellNotifyIcon and rebuilds the record's flags first.
 //
-//   CsTrayIcon icon(window, 1, WM_USER + 90);   // asks the shell for version 3
+//   CsTrayIcon icon(window, 1, WM_USER + 90);   // a record of version 3
 //   icon.SetTip("K.Velta");                    // not added yet: only the record changes
 //   icon.SetIconHandle(picture);               // borrowed: the caller keeps it alive
-//   icon.SetVisible(true);                     // NIM_ADD, up to three attempts
+//   icon.SetVisible(true);                     // NIM_ADD, up to three attempts, then
+//                                              // NIM_SETVERSION: the shell now sends
+//                                              // the keyboard's notifications too
 //   ...                                        // destruction removes it while added
 
 #include "gui/widget/ShellNotifyIcon.h"
@@ -48,12 +50,18 @@ public:
     void DeleteIcon();
     // Sends the record to the shell, with or without the balloon, while the icon is added.
     void UpdateIcon(bool withBalloon);
-    // Asks the shell to treat the icon as of version 3 (on) or of the oldest kind.
+    // The version the record asks for: 3 (on) or the oldest kind. The shell hears it now
+    // while the icon is added, and after every later add.
     void SetShellVersion(bool on);
+    // Gives the keyboard focus back to the icon in the notification area (after its menu
+    // was cancelled). False when the icon is not added or the shell refused.
+    bool SetFocus();
+    // The icon's place on the screen, when the shell tells it.
+    bool GetIconRect(RECT& rect) const;
 
     // The shell's notification area was made anew (the shell restarted, or it started
-    // after the program): it knows no icon of ours. Adds the icon again when it was last
-    // asked to be shown.
+    // after the program): it knows no icon of ours. Adds the icon again, with its
+    // version, when it was last asked to be shown.
     void ShellRestarted();
 
     // Cut to kMaxTip characters; null or empty shows no tip.

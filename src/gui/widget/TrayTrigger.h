@@ -5,8 +5,9 @@
 //   BalloonInfoFlags   the shell's balloon icon flags for a balloon kind
 //
 // The shell reports a mouse action on the icon by the number of the window message that
-// action would be (WM_LBUTTONUP and so on); the numbers are repeated here so that this
-// stays portable, and the tray icon checks them against the system's names.
+// action would be (WM_LBUTTONUP and so on), and the keyboard's actions on an icon of
+// version 3 by WM_CONTEXTMENU and its own NIN_ numbers; the numbers are repeated here so
+// that this stays portable, and the tray icon checks them against the system's names.
 
 #include <cstdint>
 
@@ -23,6 +24,10 @@ constexpr long long kRightButtonDblClk = 0x206;
 constexpr long long kMiddleButtonDown = 0x207;
 constexpr long long kMiddleButtonUp = 0x208;
 constexpr long long kContextMenu = 0x7B;
+// From an icon of version 3 on: a left click or Space/Enter on the focused icon chose it
+// (NIN_SELECT, NIN_KEYSELECT).
+constexpr long long kSelect = 0x400;
+constexpr long long kKeySelect = 0x401;
 } // namespace tray
 
 // Trigger codes: 0 left press; 1 double click of the left or right button; 2 any press;

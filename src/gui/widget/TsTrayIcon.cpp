@@ -5,6 +5,8 @@
 #include "vcl/win/Dpi.h"
 #include "vcl/win/Form.h"
 
+#include <utility>
+
 namespace gs {
 
 namespace {
@@ -18,6 +20,8 @@ static_assert(tray::kMouseMove == WM_MOUSEMOVE && tray::kLeftButtonDown == WM_LB
                   tray::kMiddleButtonDown == WM_MBUTTONDOWN &&
                   tray::kMiddleButtonUp == WM_MBUTTONUP && tray::kContextMenu == WM_CONTEXTMENU,
               "the shell's mouse notifications are the window messages of the same names");
+static_assert(tray::kSelect == NIN_SELECT && tray::kKeySelect == NIN_KEYSELECT,
+              "the shell's own notifications of an icon of version 3");
 static_assert(BalloonInfoFlags(1) == NIIF_ERROR && BalloonInfoFlags(2) == NIIF_INFO &&
                   BalloonInfoFlags(3) == NIIF_WARNING && BalloonInfoFlags(4) == NIIF_USER &&
                   BalloonInfoFlags(0) == NIIF_NONE,
@@ -109,14 +113,44 @@ void TsTrayIcon::Restore() {
 }
 
 void TsTrayIcon::PopupAt(int x, int y) {
-    if (m_popupMenu == nullptr)
-        return;
+    OpenMenu(x, y, false);
+}
+
+bool TsTrayIcon::OpenMenu(int x, int y, bool fromKeyboard) {
+    // The menu's own loop also delivers the shell's notifications: one menu at a time.
+    if (m_popupMenu == nullptr || m_menuOpen)
+        return false;
     // The menu closes when the user clicks elsewhere only if one of the program's windows
     // is in the foreground while it is open.
     vcl::TForm* mainForm = vcl::Application->GetMainForm();
     if (mainForm != nullptr && mainForm->HandleAllocated())
         SetForegroundWindow(mainForm->HandleOrNull());
-    m_popupMenu->Popup(x, y);
+    m_menuOpen = true;
+    bool chosen = false;
+    try {
+        if (fromKeyboard)
+            chosen = m_popupMenu->PopupFromKeyboard(x, y);
+        else
+            m_popupMenu->Popup(x, y);
+    } catch (...) {
+        m_menuOpen = false;
+        throw;
+    }
+    m_menuOpen = false;
+    return chosen;
+}
+
+void TsTrayIcon::ContextMenuFromKeyboard() {
+    if (m_popupMenu == nullptr || m_menuOpen)
+        return;
+    // At the icon, unless the cursor rests on it (or the shell cannot say where it is).
+    POINT point = CursorPosition();
+    RECT icon = {};
+    if (m_icon.GetIconRect(icon) && !PtInRect(&icon, point))
+        point = {icon.left + (icon.right - icon.left) / 2, icon.top + (icon.bottom - icon.top) / 2};
+    // Escape leaves the keyboard where it was: on the icon.
+    if (!OpenMenu(point.x, point.y, true))
+        m_icon.SetFocus();
 }
 
 bool TsTrayIcon::WndProc(vcl::TMessage& message) {
@@ -143,6 +177,10 @@ bool TsTrayIcon::WndProc(vcl::TMessage& message) {
 }
 
 void TsTrayIcon::MouseNotification(long long notification) {
+    // The shell reports one click twice to an icon of version 3: as the button's release,
+    // then as the icon chosen (NIN_SELECT after WM_LBUTTONUP, WM_CONTEXTMENU after
+    // WM_RBUTTONUP). The second word of a mouse action is left to the first.
+    const long long previous = std::exchange(m_lastNotification, notification);
     if (MatchesTrigger(m_restoreTrigger, notification))
         Restore();
     if (MatchesTrigger(m_popupTrigger, notification)) {
@@ -174,8 +212,19 @@ void TsTrayIcon::MouseNotification(long long notification) {
         vcl::Fire(m_onMouseUp, nullptr, vcl::mbRight, vcl::TShiftState{vcl::ssRight}, point.x,
                   point.y);
         break;
+    case tray::kSelect:
+        if (previous != tray::kLeftButtonUp)
+            vcl::Fire(m_onClick, nullptr);
+        break;
+    case tray::kKeySelect:
+        vcl::Fire(m_onClick, nullptr);
+        break;
+    case tray::kContextMenu:
+        // After a right click, the popup trigger has had its say.
+        if (previous != tray::kRightButtonUp)
+            ContextMenuFromKeyboard();
+        break;
     default:
-        // The context-menu notification (keyboard) and anything else: nothing.
         break;
     }
 }

@@ -14,6 +14,11 @@
 //
 // When the shell's notification area is made anew (the shell restarted, or started after
 // the program), the icon is added again if it was last asked to be shown.
+//
+// The keyboard reaches the icon too (the icon asks for the shell's version 3 after each
+// add): Space or Enter on it (NIN_KEYSELECT) is a click, and the menu key or Shift+F10
+// (WM_CONTEXTMENU) opens the popup menu at the icon with its first item selected; when
+// that menu is cancelled, the keyboard focus goes back to the icon.
 
 #include "gui/widget/CsTrayIcon.h"
 #include "gui/widget/TrayTrigger.h"
@@ -101,6 +106,9 @@ protected:
 private:
     void IconChanged(vcl::TObject* sender);
     void MouseNotification(long long notification);
+    void ContextMenuFromKeyboard();
+    // Opens the popup menu unless there is none or it is open; whether an item was chosen.
+    bool OpenMenu(int x, int y, bool fromKeyboard);
 
     // Set at the end of the constructor: the window's creation messages arrive while the
     // members below are still being made, and must not reach them.
@@ -123,6 +131,8 @@ private:
     std::uint8_t m_popupTrigger = kTriggerNone;
     // The shell's broadcast that its notification area was made anew.
     UINT m_taskbarCreated = 0;
+    long long m_lastNotification = 0;
+    bool m_menuOpen = false;
 };
 
 } // namespace gs

@@ -2,6 +2,7 @@
 
 #include "rtl/MessageBox.h"
 #include "vcl/core/FileNames.h"
+#include "vcl/win/AccessibleObject.h"
 #include "vcl/win/Control.h"
 #include "vcl/win/Form.h"
 #include "vcl/win/HintWindow.h"
@@ -45,6 +46,7 @@ void TApplication::Finalize() {
     m_hintWindow.reset();
     m_window.Destroy();
     m_icon.reset();
+    EndAccessibility();
 }
 
 void TApplication::Initialize() {
@@ -240,6 +242,9 @@ void TApplication::Run() {
 
 void TApplication::Terminate() {
     m_terminateRequested = true;
+    // A menu's own loop (the tray icon's) would wait for a key or a click before the
+    // program could end: it is closed now. Nothing happens when no menu is open.
+    EndMenu();
     PostQuitMessage(0);
 }
 

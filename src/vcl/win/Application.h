@@ -107,7 +107,8 @@ public:
     // Handles one message, waiting for one if none is there.
     void HandleMessage();
     // Ends the message loop once the messages already queued have been handled, also when
-    // a modal loop running meanwhile swallows the WM_QUIT it posts.
+    // a modal loop running meanwhile swallows the WM_QUIT it posts; an open menu of the
+    // program is closed.
     void Terminate();
     bool GetTerminated() const { return m_terminated; }
 

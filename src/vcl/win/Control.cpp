@@ -2,6 +2,7 @@
 
 #include "vcl/core/Exceptions.h"
 #include "vcl/win/Application.h"
+#include "vcl/win/ControlAccessible.h"
 #include "vcl/win/Form.h"
 #include "vcl/win/HintWindow.h"
 #include "vcl/win/WinControl.h"
@@ -106,6 +107,8 @@ TControl::TControl(TComponent* owner) : TComponent(owner), m_windowProc(this, &T
 }
 
 TControl::~TControl() {
+    if (m_accessibleNode)
+        m_accessibleNode->Detach();
     Input().Forget(this);
     Application->GetHintWindow().Remove(this);
     if (m_parent != nullptr)

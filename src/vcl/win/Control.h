@@ -13,6 +13,7 @@
 // size) and, when AutoSize is on, CanAutoSize (the size the content wants). A refused size
 // leaves the size as it was; the position still changes.
 
+#include "vcl/core/Accessible.h"
 #include "vcl/core/Color.h"
 #include "vcl/core/Component.h"
 #include "vcl/core/Font.h"
@@ -22,6 +23,7 @@
 #include "vcl/win/Canvas.h"
 #include "vcl/win/Message.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -206,6 +208,22 @@ public:
     virtual void Click();
     virtual void DblClick();
 
+    // What a screen reader is told about the control: by default a part named by its
+    // accessible name, else its caption, else its hint, with its place and its visible,
+    // enabled and focus states.
+    virtual AccessibleInfo DescribeAccessible() const;
+    // For a control whose caption stands beside it, in a label of its own.
+    const std::string& GetAccessibleName() const { return m_accessibleName; }
+    void SetAccessibleName(const std::string& name) { m_accessibleName = name; }
+    // Its parts, in reading order; none by default.
+    virtual int GetAccessibleChildCount() const { return 0; }
+    virtual std::shared_ptr<AccessibleNode> GetAccessibleChild(int) const { return nullptr; }
+    // The default action a screen reader asked for; false when there is none.
+    virtual bool DoAccessibleAction() { return false; }
+    // The node that answers for the control, made on first use; it outlives the control
+    // only as a part that says it is gone.
+    std::shared_ptr<AccessibleNode> GetAccessibleNode();
+
 protected:
     virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
     virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
@@ -262,6 +280,7 @@ private:
     bool m_enabled = true;
     std::string m_caption;
     std::string m_hint;
+    std::string m_accessibleName;
     bool m_showHint = false;
     TFont m_font;
     bool m_parentFont = true;
@@ -281,6 +300,7 @@ private:
     TNotifyEvent m_onMouseEnter;
     TNotifyEvent m_onMouseLeave;
     TNotifyEvent m_onResize;
+    std::shared_ptr<class ControlAccessibleNode> m_accessibleNode;
 };
 
 // The form the control sits on (the control itself when it is a form), or null.

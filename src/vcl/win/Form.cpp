@@ -261,7 +261,7 @@ void TForm::SelectNext(TWinControl* current, bool forward) {
             auto* child = dynamic_cast<TWinControl*>(parent->GetControl(i));
             if (child == nullptr)
                 continue;
-            if (child->GetTabStop() && child->CanFocus())
+            if (child->TakesTabFocus() || child == current)
                 stops.push_back(child);
             collect(child);
         }

@@ -1,6 +1,7 @@
 #include "vcl/win/HintWindow.h"
 
 #include "rtl/Library.h"
+#include "rtl/WideText.h"
 #include "vcl/win/Control.h"
 
 #include <commctrl.h>
@@ -39,26 +40,28 @@ bool HintWindow::CreateTooltip() {
     controls.dwSize = sizeof(controls);
     controls.dwICC = ICC_WIN95_CLASSES;
     init(&controls);
-    m_tooltip = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr,
+    // The wide tooltip: hints are UTF-8 inside the program ("°", "−") whatever the system's
+    // ANSI code page.
+    m_tooltip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                                 WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
-                                GetModuleHandleA(nullptr), nullptr);
+                                GetModuleHandleW(nullptr), nullptr);
     if (m_tooltip == nullptr)
         return false;
     detail::CountHandle(HandleKind::Window, 1);
     // Long hints wrap instead of running across the screen.
-    SendMessageA(m_tooltip, TTM_SETMAXTIPWIDTH, 0, 400);
+    SendMessageW(m_tooltip, TTM_SETMAXTIPWIDTH, 0, 400);
     return true;
 }
 
 void HintWindow::DeleteTool(const TControl* control, const Tool& tool) {
     if (m_tooltip == nullptr)
         return;
-    TTTOOLINFOA info = {};
-    info.cbSize = TTTOOLINFOA_V2_SIZE;
+    TTTOOLINFOW info = {};
+    info.cbSize = TTTOOLINFOW_V2_SIZE;
     info.hwnd = tool.host;
     info.uId = reinterpret_cast<UINT_PTR>(control);
-    SendMessageA(m_tooltip, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&info));
+    SendMessageW(m_tooltip, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&info));
 }
 
 void HintWindow::Remove(TControl* control) {
@@ -112,20 +115,21 @@ void HintWindow::MouseMoved(HWND window, const TMessage& message) {
     move.lParam = message.LParam;
     move.time = static_cast<DWORD>(GetMessageTime());
     GetCursorPos(&move.pt);
-    SendMessageA(m_tooltip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&move));
+    SendMessageW(m_tooltip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&move));
 }
 
 void HintWindow::AddTool(const TControl* control, const Tool& tool) {
-    TTTOOLINFOA info = {};
-    info.cbSize = TTTOOLINFOA_V2_SIZE;
-    // The tooltip watches the host's mouse messages itself.
+    std::wstring text = rtl::Widen(tool.text);
+    TTTOOLINFOW info = {};
+    info.cbSize = TTTOOLINFOW_V2_SIZE;
+    // The tooltip watches the host's mouse messages itself, and keeps its own copy of the
+    // text.
     info.uFlags = TTF_SUBCLASS;
     info.hwnd = tool.host;
     info.uId = reinterpret_cast<UINT_PTR>(control);
     info.rect = RECT{tool.rect.Left, tool.rect.Top, tool.rect.Right, tool.rect.Bottom};
-    // The tooltip keeps its own copy of the text.
-    info.lpszText = const_cast<char*>(tool.text.c_str());
-    SendMessageA(m_tooltip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&info));
+    info.lpszText = text.data();
+    SendMessageW(m_tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
 }
 
 } // namespace vcl

@@ -25,6 +25,13 @@ public:
 
     const char* ClassName() const override { return "TCustomLabel"; }
 
+    // Text that screen readers read, named by its caption.
+    AccessibleInfo DescribeAccessible() const override {
+        AccessibleInfo info = TGraphicControl::DescribeAccessible();
+        info.role = AccessibleRole::StaticText;
+        return info;
+    }
+
     TAlignment GetAlignment() const { return m_alignment; }
     void SetAlignment(TAlignment alignment);
     TTextLayout GetLayout() const { return m_layout; }

@@ -103,6 +103,15 @@ void TMenuItem::AppendTo(HMENU menu) const {
         } else {
             AppendMenuA(menu, flags, item->m_command, item->m_caption.c_str());
         }
+        if (item->m_radioItem) {
+            MENUITEMINFOA info = {};
+            info.cbSize = sizeof(info);
+            info.fMask = MIIM_FTYPE;
+            if (GetMenuItemInfoA(menu, GetMenuItemCount(menu) - 1, TRUE, &info)) {
+                info.fType |= MFT_RADIOCHECK;
+                SetMenuItemInfoA(menu, GetMenuItemCount(menu) - 1, TRUE, &info);
+            }
+        }
     }
 }
 
@@ -119,10 +128,18 @@ HWND TPopupMenu::GetWindowHandle() {
 }
 
 void TPopupMenu::Popup(int x, int y) {
+    Track(x, y, false);
+}
+
+bool TPopupMenu::PopupFromKeyboard(int x, int y) {
+    return Track(x, y, true);
+}
+
+bool TPopupMenu::Track(int x, int y, bool selectFirst) {
     Fire(m_onPopup, this);
     OwnedMenu menu(CreatePopupMenu());
     if (!menu)
-        return;
+        return false;
     m_items->AppendTo(menu.Get());
     HWND owner = GetWindowHandle();
     HWND previous = GetForegroundWindow();
@@ -130,6 +147,10 @@ void TPopupMenu::Popup(int x, int y) {
     // stays open when the user clicks elsewhere, and one whose window gets no message after
     // tracking may fail to open the next time.
     SetForegroundWindow(owner);
+    // The menu's own loop takes the thread's keys, this one first: the first item lights
+    // up as in a menu opened from the keyboard.
+    if (selectFirst)
+        PostMessageA(owner, WM_KEYDOWN, VK_DOWN, 0);
     const UINT command = static_cast<UINT>(TrackPopupMenu(
         menu.Get(), TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY,
         x, y, 0, owner, nullptr));
@@ -137,8 +158,10 @@ void TPopupMenu::Popup(int x, int y) {
     // A menu opened over one of the program's own windows leaves it as active as it was.
     if (previous != owner && IsWindowOfThisThread(previous) && GetForegroundWindow() == owner)
         SetForegroundWindow(previous);
-    if (command != 0)
-        PostMessageA(owner, WM_COMMAND, command, 0);
+    if (command == 0)
+        return false;
+    PostMessageA(owner, WM_COMMAND, command, 0);
+    return true;
 }
 
 bool TPopupMenu::WndProc(TMessage& message) {

@@ -35,6 +35,9 @@ public:
     void SetCaption(const std::string& caption) { m_caption = caption; }
     bool GetChecked() const { return m_checked; }
     void SetChecked(bool checked) { m_checked = checked; }
+    // A radio item shows its check as a dot: one of a choice.
+    bool GetRadioItem() const { return m_radioItem; }
+    void SetRadioItem(bool radioItem) { m_radioItem = radioItem; }
     bool GetEnabled() const { return m_enabled; }
     void SetEnabled(bool enabled) { m_enabled = enabled; }
     bool GetVisible() const { return m_visible; }
@@ -62,6 +65,7 @@ public:
 private:
     std::string m_caption;
     bool m_checked = false;
+    bool m_radioItem = false;
     bool m_enabled = true;
     bool m_visible = true;
     TNotifyEvent m_onClick;
@@ -82,6 +86,9 @@ public:
     // Opens the menu at a screen point and returns when it closes; the chosen item's click
     // follows from the message loop.
     virtual void Popup(int x, int y);
+    // The same for a menu the keyboard opened: its first item is selected at once. Whether
+    // an item was chosen (false: the menu was cancelled).
+    bool PopupFromKeyboard(int x, int y);
 
     // The hidden window that owns the tracked menu and receives its command, made the
     // first time it is needed (a menu nobody opens makes none).
@@ -92,6 +99,7 @@ public:
 
 private:
     bool WndProc(TMessage& message);
+    bool Track(int x, int y, bool selectFirst);
 
     std::unique_ptr<TMenuItem> m_items;
     std::unique_ptr<UtilityWindow> m_window;

@@ -45,6 +45,9 @@ public:
 
     bool GetTabStop() const { return m_tabStop; }
     void SetTabStop(bool tabStop);
+    // Whether Tab and Shift+Tab stop here now: a tab stop that can take the focus. A
+    // control of a group that is one tab stop (a radio group) narrows it down.
+    virtual bool TakesTabFocus() const { return m_tabStop && CanFocus(); }
     bool Focused() const;
     virtual bool CanFocus() const;
     void SetFocus();
@@ -66,6 +69,8 @@ public:
     void Repaint() override;
     TWinControl* GetInputHost() const override { return const_cast<TWinControl*>(this); }
     TRect GetHintRect() const override { return GetClientRect(); }
+    // Adds whether it can take the focus and has it.
+    AccessibleInfo DescribeAccessible() const override;
 
     const TKeyEvent& GetOnKeyDown() const { return m_onKeyDown; }
     void SetOnKeyDown(const TKeyEvent& handler) { m_onKeyDown = handler; }
@@ -121,6 +126,12 @@ protected:
     virtual void WMKeyUp(TMessage& message);
     // WM_CHAR (character in wParam): KeyPress.
     virtual void WMChar(TMessage& message);
+    // WM_GETOBJECT (object id in lParam): the accessible object of that id, if the control
+    // has one, else the default answer.
+    virtual void WMGetObject(TMessage& message);
+    // The node for an object id of the window: the client area's (OBJID_CLIENT) by
+    // default; a control adds ids of its own for parts without a window.
+    virtual std::shared_ptr<AccessibleNode> AccessibleNodeForObject(LONG objectId);
 
     void ApplyBounds(int left, int top, int width, int height) override;
     void TextChanged() override;

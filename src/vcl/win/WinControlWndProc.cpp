@@ -1,5 +1,6 @@
 #include "vcl/win/WinControl.h"
 
+#include "vcl/win/AccessibleObject.h"
 #include "vcl/win/Application.h"
 #include "vcl/win/HintWindow.h"
 
@@ -72,8 +73,12 @@ void TWinControl::Dispatch(TMessage& message) {
     case WM_CHAR:
         WMChar(message);
         return;
+    case WM_GETOBJECT:
+        WMGetObject(message);
+        return;
     case WM_SETFOCUS:
         DefaultHandler(message);
+        NotifyAccessible(EVENT_OBJECT_FOCUS, m_window.Get(), OBJID_CLIENT, CHILDID_SELF);
         DoEnter();
         return;
     case WM_KILLFOCUS:
