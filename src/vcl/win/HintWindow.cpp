@@ -93,7 +93,9 @@ void HintWindow::Update(TControl* control) {
         m_tools.erase(it);
     }
     m_tools[control] = tool;
-    if (m_tooltip != nullptr)
+    // Made with the first tool: a tooltip made later, at the first mouse move, left the
+    // window without its system keys (Alt+F4) under Wine.
+    if (CreateTooltip())
         AddTool(control, tool);
 }
 
