@@ -7,6 +7,7 @@
 #include "app/monitor/ViewBuilder.h"
 #include "app/shell/MainForm.h"
 #include "app/shell/WindowPlacement.h"
+#include "gui/graphics/image.h"
 #include "gui/widget/LayoutSize.h"
 #include "vcl/win/Screen.h"
 
@@ -55,6 +56,25 @@ void LoadScaledBackground(TMainForm& form, gs::LayoutSize layout,
     form.PlaceDesignedLabels(pictures.scale, GetLayoutGeometry(layout).phaseTitleLeft);
 }
 
+// Pictures that never change once made are blended into the background once, in the order
+// they lie over it, as their controls would blend them at every paint, and let go: the
+// controls stay where they are, with nothing left to draw. Nothing else lies between the
+// background and these pictures.
+void FlattenIntoBackground(vcl::TBitmap* background,
+                           std::initializer_list<gs::GsImage*> decorations) {
+    for (gs::GsImage* image : decorations) {
+        vcl::TBitmap* picture = image->GetPicture()->GetBitmap();
+        if (picture->Empty() || picture->GetPixelFormat() != vcl::pf32bit ||
+            !image->GetAlphaChannel())
+            continue;
+        gs::BlendLayerClipped(
+            background,
+            vcl::Bounds(image->GetLeft(), image->GetTop(), image->GetWidth(), image->GetHeight()),
+            picture, vcl::TPoint{0, 0}, 255);
+        image->GetPicture()->SetBitmap(nullptr);
+    }
+}
+
 // Everything drawn from the scale's pictures on the background: the close button, the
 // decorations, the scale lines, the mode controls and the bars.
 void BuildDrawnParts(TMainForm& form, const ControllerSetup& setup, gs::LayoutSize layout,
@@ -64,10 +84,13 @@ void BuildDrawnParts(TMainForm& form, const ControllerSetup& setup, gs::LayoutSi
     view.closeButton = builder.CreateCloseButton();
 
     // The decorations: the form owns them, and nothing changes them once they are made.
-    view.decorations = {builder.CreateBigFigure(), builder.CreateTempPicture(),
-                        builder.CreatePhasePicture()};
+    gs::GsImage* const bigFigure = builder.CreateBigFigure();
+    gs::GsImage* const tempPicture = builder.CreateTempPicture();
+    gs::GsImage* const phasePicture = builder.CreatePhasePicture();
+    view.decorations = {bigFigure, tempPicture, phasePicture};
 
     builder.DrawScaleLines(background);
+    FlattenIntoBackground(background, {bigFigure, tempPicture, phasePicture});
 
     view.modes =
         builder.CreateModeControls(GetModeControlPlaces(GetLayoutGeometry(layout).backgroundWidth));
@@ -99,8 +122,8 @@ MainView AssembleView(TMainForm& form, const ControllerSetup& setup,
     const vcl::TPoint place =
         PlaceInWorkArea(form.GetWidth(), form.GetHeight(), vcl::Screen->GetWidth(),
                         vcl::Screen->GetHeight(), vcl::Screen->GetWorkAreaRect());
-    form.SetLeft(place.x);
-    form.SetTop(place.y);
+    // One move, which the shadow follows once.
+    form.SetBounds(place.x, place.y, form.GetWidth(), form.GetHeight());
 
     MainView view;
     view.trayIcon = ViewBuilder(&form, form.Background->GetPicture()->GetBitmap(), layout, pictures)

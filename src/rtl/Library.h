@@ -3,6 +3,7 @@
 //   Library                 an owned library loaded by full path from the program's own
 //                           folder (and, when asked, the system folder), or from exactly one
 //                           full path; freed on destruction
+//                           or a system library by name (Library::System)
 //   LibraryAttempt          one place a Library tried, and the system's answer
 //   LookupFunction          a function of a loaded module by name or ordinal, or null
 //   LookupSystemFunction    a function of a system library the process has already loaded
@@ -44,6 +45,10 @@ public:
     // Loads exactly the file at fullPath ("C:\...", "\\server\..."). A path that is not
     // full is refused without asking the loader (ERROR_INVALID_NAME).
     static Library AtPath(const std::string& fullPath);
+    // A library of the system by its file name ("comctl32.dll"): the version the program's
+    // manifest asks for, else the one in the system folder; never one from the program's
+    // folder, the current directory or the search path.
+    static Library System(const char* fileName);
 
     Library(Library&& other) noexcept;
     Library& operator=(Library&& other) noexcept;

@@ -62,6 +62,18 @@ Library Library::AtPath(const std::string& fullPath) {
     return library;
 }
 
+Library Library::System(const char* fileName) {
+    Library library;
+    library.m_path = fileName;
+    // By name, so that the manifest's side-by-side version is found first; the search
+    // itself goes to the system folder only.
+    library.m_module =
+        LoadLibraryExW(Widen(fileName).c_str(), nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    library.m_error = library.m_module == nullptr ? GetLastError() : 0;
+    library.m_attempts.push_back({fileName, library.m_error});
+    return library;
+}
+
 bool Library::TryLoad(const std::string& path) {
     m_path = path;
     // A full path makes the loader take exactly that file and look for the library's own

@@ -266,7 +266,9 @@ TEST(KelvixBar, ItsHintTellsItsValue) {
     EXPECT_EQ(image->GetHint(), "Phase 03: \xE2\x88\x92"
                                 "3" +
                                     degrees);
-    // The tooltip holds the same words, in the system's wide text.
+    // The tooltip, made when the mouse first moves over the form, holds the same words, in
+    // the system's wide text.
+    SendMessageW(form.GetHandle(), WM_MOUSEMOVE, 0, MAKELPARAM(1, 1));
     HWND tooltip = vcl::Application->GetHintWindow().GetHandle();
     ASSERT_NE(tooltip, nullptr);
     wchar_t text[128] = {};

@@ -158,6 +158,11 @@ class Rig:
         self.move(x, y)
         self._xdotool(["click", str(button)])
 
+    def pointer_to(self, x, y):
+        """Moves the pointer to a screen position and waits until it is there."""
+        self._xdotool(["mousemove", str(x), str(y)])
+        wait_until(lambda: self.pointer() == (x, y), f"the pointer at {x},{y}", limit=10)
+
     def drag(self, x, y, to_x, to_y, button=1):
         """Presses the button at one screen position, moves the pointer to another in a few
         steps and releases it there."""

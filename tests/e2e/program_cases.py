@@ -23,6 +23,7 @@ import time
 sys.dont_write_bytecode = True  # nothing written into the source tree
 import kvlayout
 
+import rgbpng
 from kvharness import (WINE, MK_LBUTTON, PBT_APMRESUMESUSPEND, PBT_APMSUSPEND, SC_CLOSE,
                        WM_CLOSE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_POWERBROADCAST, WM_SYSCOMMAND,
                        WM_USER,
@@ -495,6 +496,35 @@ def case_tray_menu_and_the_application_close_request(c, scratch):
     expect("exit code after Exit", program.wait(), 0)
 
 
+# The medium layout's first frame with its shadow (696 x 363 from the window's corner), as
+# the program has always painted it: the 16-phase board's first reading, no settings stored.
+FIRST_FRAME = os.path.join(os.path.dirname(os.path.abspath(__file__)), "first_frame_medium.png")
+SHADOW_SIZE = (696, 363)
+
+
+@with_program
+def case_the_first_frame_is_the_reference_picture(c, scratch):
+    """The first frame of the medium layout and its shadow, before the second poll moves a
+    bar, match the reference picture pixel for pixel. KVELTA_FIRST_FRAME_OUT names a file
+    that gets what was seen (how the reference was made)."""
+    c.rig.pointer_to(0, 0)  # no hover on any control
+    program, _ = c.start(scratch, "16-phases.board")
+    window = c.main_window()
+    width, height = SHADOW_SIZE
+    seen = settled_capture(c, scratch, (window.left, window.top, window.left + width,
+                                        window.top + height))
+    expect("polls before the picture settled", c.polls(program), 1)
+    if len(seen) == 6 * width * height:  # 16 bits a channel: an 8-bit value v as v * 257
+        seen = seen[::2]
+    if os.environ.get("KVELTA_FIRST_FRAME_OUT"):
+        rgbpng.write(os.environ["KVELTA_FIRST_FRAME_OUT"], width, height, seen)
+    wanted = rgbpng.read(FIRST_FRAME)
+    expect("reference size", wanted[:2], (width, height))
+    differing = [i // 3 for i in range(0, len(seen), 3) if seen[i:i + 3] != wanted[2][i:i + 3]]
+    where = [(i % width, i // width) for i in differing[:5]]
+    expect(f"pixels that differ (the first at {where})", len(differing), 0)
+
+
 # --- On a real desktop: rights, strangers and races ----------------------------------------
 
 WM_COMMAND = 0x0111
@@ -945,6 +975,7 @@ def case_a_view_assembly_failed_at_its_last_step_connected_nothing(c, scratch):
 
 
 CASES = [case_window_size_place_and_shadow_per_layout,
+         case_the_first_frame_is_the_reference_picture,
          case_the_shadow_follows_a_dragged_window,
          case_mode_captions_and_radio_buttons_write_the_mode,
          case_a_stored_mode_of_5_is_written_back_as_5,

@@ -101,6 +101,9 @@ TEST(MeasureRig, SeesTheYardstickPaintedByItsColourOrByAChangeOnScreen) {
         ASSERT_TRUE(r.painted) << c.name << ": " << r.error;
         EXPECT_GE(r.visibleMs, 0.0) << c.name;
         EXPECT_GE(r.paintedMs, r.visibleMs) << c.name;
+        // Its first frame was handled and its start took CPU time of its own.
+        EXPECT_GT(r.idleMs, 0.0) << c.name;
+        EXPECT_GT(r.idleCpuMs, 0.0) << c.name;
         EXPECT_NE(FindProcessWindow(r.processId, request.window, true), nullptr) << c.name;
     }
 }
@@ -113,6 +116,8 @@ TEST(MeasureRig, AWrongColourIsNeverTakenForPainted) {
     const Launched launched(request);
     EXPECT_FALSE(launched.Result().painted);
     EXPECT_EQ(launched.Result().error, "the window was not painted in time");
+    // It handled its first frame all the same.
+    EXPECT_GT(launched.Result().idleMs, 0.0);
 }
 
 TEST(MeasureRig, ReadsTheFiguresOfAnotherProgram) {

@@ -473,6 +473,8 @@ TEST(Run, FreesEveryFormWhileTheWindowSystemIsUpWhenTheLoopEnds) {
     hinted->SetHint("K.Velta");
     hinted->SetShowHint(true);
     HWND hiddenWindow = Application->GetHandle();
+    // The mouse over the hinted control makes the tooltip.
+    SendMessageA(hinted->GetHandle(), WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
     HWND tooltip = Application->GetHintWindow().GetHandle();
     ASSERT_NE(tooltip, nullptr);
     RunDriver driver;

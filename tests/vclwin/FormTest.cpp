@@ -545,8 +545,10 @@ TEST(Form, HintsAreToolsOfTheApplicationsTooltip) {
     panel->SetHint("Ok");
     panel->SetShowHint(true);
     form->HandleNeeded();
+    EXPECT_TRUE(Application->GetHintWindow().HasTool(box));
     HWND tooltip = Application->GetHintWindow().GetHandle();
     ASSERT_NE(tooltip, nullptr);
+    EXPECT_NE(GetModuleHandleA("comctl32.dll"), nullptr);
 
     auto tool = [&](TControl* control, HWND host, std::string* text) {
         char buffer[80] = {};

@@ -88,6 +88,46 @@ TEST(Paint, TheWindowOnTheScreenShowsTheSamePixels) {
     EXPECT_GE(scene.green->paints, 1);
 }
 
+TEST(Paint, AHiddenWindowCollectsNoUpdatesAndIsPaintedWholeWhenShown) {
+    Scene scene;
+    HWND window = scene.form->GetHandle();
+    auto* panel =
+        new wintest::Panel(scene.form.get(), scene.form.get(), Bounds(150, 100, 20, 20), kGreen);
+    ValidateRect(window, nullptr);
+    ValidateRect(panel->GetHandle(), nullptr);
+    // Changes while nothing is on the screen ask for no painting...
+    scene.blue->SetLeft(45);
+    scene.green->Invalidate();
+    panel->Invalidate();
+    EXPECT_FALSE(GetUpdateRect(window, nullptr, FALSE));
+    EXPECT_FALSE(GetUpdateRect(panel->GetHandle(), nullptr, FALSE));
+    // ...and showing the window paints all of it as it now is.
+    scene.form->Show();
+    UpdateWindow(window);
+    wintest::PumpFor(50);
+    const auto screen = wintest::CaptureScreen(300, 300, 200, 150);
+    EXPECT_EQ(At(*screen, 15, 15), RgbOf(kGreen));
+    EXPECT_EQ(At(*screen, 42, 35), RgbOf(kGreen)) << "where the blue box was";
+    EXPECT_EQ(At(*screen, 85, 65), RgbOf(kBlue));
+    EXPECT_EQ(At(*screen, 160, 110), RgbOf(kGreen));
+    // Shown, a change asks for painting again.
+    ValidateRect(window, nullptr);
+    scene.green->Invalidate();
+    EXPECT_TRUE(GetUpdateRect(window, nullptr, FALSE));
+
+    // Hidden again (to the notification area), changed, shown: what shows is the change.
+    scene.form->Hide();
+    scene.blue->SetLeft(100);
+    scene.green->SetVisible(false);
+    scene.form->Show();
+    UpdateWindow(window);
+    wintest::PumpFor(50);
+    const auto again = wintest::CaptureScreen(300, 300, 200, 150);
+    EXPECT_EQ(At(*again, 15, 15), RgbOf(kFormColor)) << "the green box was hidden";
+    EXPECT_EQ(At(*again, 85, 65), RgbOf(kFormColor)) << "the blue box moved away";
+    EXPECT_EQ(At(*again, 120, 45), RgbOf(kBlue));
+}
+
 TEST(Paint, DoubleBufferedAndOpaqueFormsShowTheSamePixels) {
     for (bool opaque : {false, true}) {
         Scene scene;

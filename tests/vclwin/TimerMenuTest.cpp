@@ -115,6 +115,62 @@ void PostKey(HWND window, WPARAM key) {
 
 } // namespace
 
+TEST(Timer, ATimerAndAMenuThatNeverRunMakeNoWindow) {
+    const int owned = LiveHandleCount(HandleKind::Window);
+    {
+        TTimer timer(nullptr);
+        timer.SetEnabled(false);
+        Ticks ticks;
+        timer.SetOnTimer(TNotifyEvent(&ticks, &Ticks::OnTimer));
+        TPopupMenu menu(nullptr);
+        EXPECT_EQ(LiveHandleCount(HandleKind::Window), owned);
+        timer.SetEnabled(true);
+        EXPECT_EQ(LiveHandleCount(HandleKind::Window), owned + 1);
+        EXPECT_NE(menu.GetWindowHandle(), nullptr);
+        EXPECT_EQ(LiveHandleCount(HandleKind::Window), owned + 2);
+    }
+    EXPECT_EQ(LiveHandleCount(HandleKind::Window), owned);
+}
+
+namespace {
+
+// Starts its timer from the handler of a message another thread sends to its window, as a
+// click on the notification-area icon does (the shell sends it).
+struct StartedBySentMessage {
+    static constexpr UINT kStart = WM_APP + 7;
+    TTimer timer{nullptr};
+    Ticks ticks;
+    bool WndProc(TMessage& message) {
+        if (message.Msg != kStart)
+            return false;
+        timer.SetInterval(10);
+        timer.SetOnTimer(TNotifyEvent(&ticks, &Ticks::OnTimer));
+        message.Result = timer.IsRunning() ? 1 : 0;
+        return true;
+    }
+};
+
+DWORD WINAPI SendStart(void* window) {
+    return static_cast<DWORD>(
+        SendMessageA(static_cast<HWND>(window), StartedBySentMessage::kStart, 0, 0));
+}
+
+} // namespace
+
+TEST(Timer, ATimerFirstStartedByAMessageFromAnotherThreadRuns) {
+    StartedBySentMessage started;
+    started.timer.SetEnabled(true);
+    UtilityWindow hidden(TUtilityWndMethod(&started, &StartedBySentMessage::WndProc));
+    HANDLE sender = CreateThread(nullptr, 0, &SendStart, hidden.Get(), 0, nullptr);
+    ASSERT_NE(sender, nullptr);
+    DWORD answer = 0;
+    ASSERT_TRUE(wintest::PumpUntil(
+        [&] { return GetExitCodeThread(sender, &answer) && answer != STILL_ACTIVE; }));
+    CloseHandle(sender);
+    EXPECT_EQ(answer, 1u);
+    EXPECT_TRUE(wintest::PumpUntil([&] { return started.ticks.count >= 2; }));
+}
+
 TEST(PopupMenu, TheChosenItemsClickArrivesFromTheMessageLoop) {
     std::unique_ptr<TForm> form(wintest::NewForm());
     auto* menu = new TPopupMenu(form.get());

@@ -4,6 +4,8 @@
 
 #include "vcl/win/Handles.h"
 
+#include <tlhelp32.h>
+
 #include <algorithm>
 #include <cctype>
 
@@ -81,6 +83,80 @@ private:
     LARGE_INTEGER m_start;
 };
 
+double Milliseconds(const FILETIME& time) {
+    ULARGE_INTEGER value;
+    value.LowPart = time.dwLowDateTime;
+    value.HighPart = time.dwHighDateTime;
+    return static_cast<double>(value.QuadPart) / 10000.0;
+}
+
+// The user and kernel time of every thread of the process so far. Wine's GetProcessTimes
+// gives another process's times as 0, its GetThreadTimes reads them from the system.
+double ProcessCpuMs(DWORD processId) {
+    HANDLE taken = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (taken == INVALID_HANDLE_VALUE)
+        return -1;
+    const OwnedProcess snapshot(taken);
+    THREADENTRY32 entry = {};
+    entry.dwSize = sizeof(entry);
+    double total = 0;
+    for (BOOL more = Thread32First(snapshot.Get(), &entry); more;
+         more = Thread32Next(snapshot.Get(), &entry)) {
+        if (entry.th32OwnerProcessID != processId)
+            continue;
+        const OwnedProcess thread(
+            OpenThread(THREAD_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ThreadID));
+        FILETIME created, ended, kernel, user;
+        if (thread.Get() != nullptr &&
+            GetThreadTimes(thread.Get(), &created, &ended, &kernel, &user))
+            total += Milliseconds(kernel) + Milliseconds(user);
+    }
+    return total;
+}
+
+// Waits on its own thread for the program's first frame handled (WaitForInputIdle) and
+// takes the time and the program's CPU time the moment it returns.
+class IdleWatch {
+public:
+    IdleWatch(HANDLE process, DWORD processId, const Stopwatch& clock, DWORD timeoutMs)
+        : m_process(process), m_processId(processId), m_clock(clock), m_timeoutMs(timeoutMs) {
+        m_thread = OwnedProcess(CreateThread(nullptr, 0, &IdleWatch::Run, this, 0, nullptr));
+    }
+    ~IdleWatch() { Finish(); }
+    IdleWatch(const IdleWatch&) = delete;
+    IdleWatch& operator=(const IdleWatch&) = delete;
+
+    // Waits for the watching thread; true once the times are there.
+    bool Finish() {
+        if (m_thread.Get() != nullptr)
+            WaitForSingleObject(m_thread.Get(), INFINITE);
+        return m_idleMs >= 0;
+    }
+    bool Done() const {
+        return m_thread.Get() == nullptr || WaitForSingleObject(m_thread.Get(), 0) == WAIT_OBJECT_0;
+    }
+    double IdleMs() const { return m_idleMs; }
+    double CpuMs() const { return m_cpuMs; }
+
+private:
+    static DWORD WINAPI Run(void* self) {
+        auto& watch = *static_cast<IdleWatch*>(self);
+        if (WaitForInputIdle(watch.m_process, watch.m_timeoutMs) == 0) {
+            watch.m_idleMs = watch.m_clock.Milliseconds();
+            watch.m_cpuMs = ProcessCpuMs(watch.m_processId);
+        }
+        return 0;
+    }
+
+    HANDLE m_process;
+    DWORD m_processId;
+    const Stopwatch& m_clock;
+    DWORD m_timeoutMs;
+    double m_idleMs = -1;
+    double m_cpuMs = -1;
+    OwnedProcess m_thread; // a thread handle, closed the same way
+};
+
 } // namespace
 
 std::vector<char> EnvironmentBlock(const std::vector<std::pair<std::string, std::string>>& extra) {
@@ -135,6 +211,13 @@ LaunchResult LaunchUntilPainted(const LaunchRequest& request) {
     const OwnedProcess process(created.hProcess);
     const OwnedProcess thread(created.hThread);
     result.processId = created.dwProcessId;
+    IdleWatch idle(process.Get(), created.dwProcessId, clock, request.timeoutMs);
+    const auto takeIdle = [&] {
+        if (idle.Finish()) {
+            result.idleMs = idle.IdleMs();
+            result.idleCpuMs = idle.CpuMs();
+        }
+    };
 
     for (;;) {
         if (WaitForSingleObject(process.Get(), 0) == WAIT_OBJECT_0) {
@@ -156,14 +239,17 @@ LaunchResult LaunchUntilPainted(const LaunchRequest& request) {
                 const COLORREF shown = probe.At(0, 0);
                 const bool painted =
                     request.colourGiven ? shown == request.colour : shown != before.At(x, y);
-                if (painted) {
+                if (painted && result.paintedMs < 0)
                     result.paintedMs = clock.Milliseconds();
+                if (result.paintedMs >= 0 && idle.Done()) {
                     result.painted = true;
+                    takeIdle();
                     return result;
                 }
             }
         }
         if (clock.Milliseconds() > request.timeoutMs) {
+            takeIdle();
             result.error = result.visibleMs < 0 ? "no visible window matched in time"
                                                 : "the window was not painted in time";
             return result;

@@ -1,6 +1,11 @@
 #pragma once
-// Starts a program and waits until its main window is painted on the screen, timing both
-// from just before CreateProcess.
+// Starts a program and waits until its main window is painted on the screen and it has
+// handled its first frame, timing each from just before CreateProcess.
+//
+// "First frame handled" is when WaitForInputIdle returns: the program has run its start
+// and waits for input for the first time. A second thread of the helper waits for it and,
+// the moment it returns, adds up the CPU time of the program's threads so far. Timed here,
+// inside the helper that starts the program, neither figure holds the helper's own start.
 //
 // "Painted" is judged from outside, as a user would see it: the main window is visible
 // and the screen, read back through the display, shows the window's own pixel at the
@@ -36,6 +41,8 @@ struct LaunchResult {
     DWORD processId = 0;
     double visibleMs = -1;
     double paintedMs = -1;
+    double idleMs = -1;    // WaitForInputIdle returned; -1 when it failed or timed out
+    double idleCpuMs = -1; // user and kernel time of the program's threads at that moment
     std::string error;
 };
 

@@ -3,8 +3,10 @@
 //
 //   kvelta-measure launch [--window CLASS[:TITLE]] [--probe X,Y] [--colour RRGGBB]
 //                         [--timeout SECONDS] [--env NAME=VALUE]... -- EXE [ARGUMENT]...
-//       starts the program, waits until its main window is painted and prints
-//       pid, visible_ms and painted_ms; the program keeps running
+//       starts the program, waits until its main window is painted and it has handled its
+//       first frame (WaitForInputIdle), and prints pid, visible_ms, painted_ms, idle_ms and
+//       idle_cpu_ms (the program's CPU time when WaitForInputIdle returned); the program
+//       keeps running
 //   kvelta-measure sample PID
 //       prints the program's memory and handle counts (ProcessSample.h)
 //   kvelta-measure hide|show PID --method COMMAND [--window CLASS[:TITLE]]
@@ -113,6 +115,8 @@ int Launch(const std::vector<std::string>& args) {
         std::printf("pid=%lu\n", static_cast<unsigned long>(result.processId));
     if (result.visibleMs >= 0)
         std::printf("visible_ms=%.1f\n", result.visibleMs);
+    if (result.idleMs >= 0)
+        std::printf("idle_ms=%.1f\nidle_cpu_ms=%.1f\n", result.idleMs, result.idleCpuMs);
     if (!result.painted)
         return Fail(result.error);
     std::printf("painted_ms=%.1f\n", result.paintedMs);

@@ -6,8 +6,10 @@ runner's rig, kvrig.wine in tools/kvrig/), one program at a time, each round sta
 another one. The helper kvelta-measure.exe starts each program inside Wine and watches it
 from there; this script reads the Linux side of the same processes from /proc.
 
-- start-up: from just before CreateProcess to the main window painted on the screen (the
-  helper reads the window's pixel back through the display), median over the rounds;
+- start-up: from just before CreateProcess to the first frame handled (WaitForInputIdle
+  returns, with the CPU time of the program's threads at that moment) and to the main
+  window painted on the screen (the helper reads the window's pixel back through the
+  display), median over the rounds;
 - memory and handles: read by the helper a few seconds after start-up, median over the
   rounds;
 - hidden cost: one more start with the debugger channel on (WINEDEBUG=-all,+debugstr), the
@@ -125,12 +127,21 @@ def windows_path(path):
 class Rig:
     """The Wine rig plus the helper, with a scratch folder for output files."""
 
-    def __init__(self, build):
+    def __init__(self, build, dpi=None):
         self.build = build
         self.helper = os.path.join(build, "tools", "measure", "kvelta-measure.exe")
         self.wine = WineRig(build)
         self.scratch = tempfile.mkdtemp(prefix="kvelta-measure-")
         self.count = 0
+        if dpi:
+            self.set_dpi(dpi)
+
+    def set_dpi(self, dpi):
+        """The display scale every program started from now on sees (96 is 100 %)."""
+        subprocess.run([WINE, "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels",
+                        "/t", "REG_DWORD", "/d", str(dpi), "/f"], env=self.wine.env,
+                       stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, check=True, timeout=HELPER_TIMEOUT_SECONDS)
 
     def close(self):
         self.wine.close()
@@ -180,7 +191,11 @@ class Rig:
             if pid:
                 self.end(pid)
             raise RuntimeError(f"{program.label}: {error or 'the helper failed'}")
-        return pid, float(values["visible_ms"]), float(values["painted_ms"])
+        return pid, {"visible_ms": float(values["visible_ms"]),
+                     "painted_ms": float(values["painted_ms"]),
+                     "idle_ms": float(values["idle_ms"]) if "idle_ms" in values else None,
+                     "idle_cpu_ms": (float(values["idle_cpu_ms"])
+                                     if "idle_cpu_ms" in values else None)}
 
     def sample(self, pid):
         code, values, error = self.helper_run(["sample", str(pid)])
@@ -323,6 +338,8 @@ def trace_counts(path):
 
 FIGURES = [
     # (key, row label, unit)
+    ("idle_ms", "start-up to first frame handled (WaitForInputIdle)", "ms"),
+    ("idle_cpu_ms", "CPU time of its threads at first frame handled", "ms"),
     ("painted_ms", "start-up to window painted", "ms"),
     ("visible_ms", "  of which: to window visible", "ms"),
     ("cpu_ms", "CPU time of its process at painted", "ms"),
@@ -337,14 +354,13 @@ FIGURES = [
 
 
 def measure_round(rig, program, settle):
-    pid, visible, painted = rig.launch(program)
+    pid, times = rig.launch(program)
     try:
         upid = unix_pid(program, rig.wine.prefix)
         cpu = cpu_seconds(upid) if upid else None
         time.sleep(settle)
         values = rig.sample(pid)
-        figures = {"painted_ms": painted, "visible_ms": visible,
-                   "cpu_ms": cpu * 1000 if cpu is not None else None}
+        figures = dict(times, cpu_ms=cpu * 1000 if cpu is not None else None)
         for key in ("private_bytes", "working_set", "private_commit", "gdi_objects",
                     "user_objects", "kernel_handles"):
             number = int(values.get(key, "-1"))
@@ -364,7 +380,7 @@ def measure_hidden_cost(rig, program, seconds, settle):
     open(trace, "wb").close()
     # The helper's standard error is the program's too: Wine writes the debugger channel
     # there.
-    pid, _, _ = rig.launch(program, ["WINEDEBUG=-all,+debugstr"], stderr_path=trace)
+    pid, _ = rig.launch(program, ["WINEDEBUG=-all,+debugstr"], stderr_path=trace)
     result = {}
     try:
         upid = unix_pid(program, rig.wine.prefix)
@@ -428,7 +444,7 @@ def median(values):
     return statistics.median(known) if known else None
 
 
-RATIO_KEYS = ("painted_ms", "cpu_ms", "private_bytes", "working_set", "private_commit", "uss")
+RATIO_KEYS = ("idle_ms", "idle_cpu_ms", "painted_ms", "cpu_ms", "private_bytes", "working_set", "private_commit", "uss")
 
 
 def print_table(programs, rounds, hidden, seconds, soak, args):
@@ -441,7 +457,7 @@ def print_table(programs, rounds, hidden, seconds, soak, args):
               " | ".join(c.ljust(w) for c, w in zip(cells, columns)) + " |")
 
     print()
-    print(f"Measured: {args.measured_what}.")
+    print(f"Measured: {args.measured_what}, at {args.dpi} DPI.")
     print(f"Medians over {args.rounds} rounds; ratios to the yardstick in brackets (and to "
           "the skinned yardstick, where it was measured).")
     row("figure", names)
@@ -503,6 +519,8 @@ def parse_args():
                         help="another kvelta.exe measured the same way beside the first, "
                         "for instance another build of it (repeatable)")
     parser.add_argument("--rounds", type=int, default=5)
+    parser.add_argument("--dpi", type=int, default=96,
+                        help="the display's DPI in the rig's prefix (192: 200 %%)")
     parser.add_argument("--settle", type=float, default=3.0,
                         help="seconds between the window painted and the sample")
     parser.add_argument("--hidden-seconds", type=float, default=30.0)
@@ -579,7 +597,7 @@ def main():
 
     args.load_before = os.getloadavg()[0]
     started = time.time()
-    rig = Rig(build)
+    rig = Rig(build, args.dpi if args.dpi != 96 else None)
     print(f"wine rig ready in {time.time() - started:.1f} s "
           f"(display {rig.wine.env.get('DISPLAY')})", flush=True)
     hidden = {}
@@ -597,7 +615,9 @@ def main():
                 try:
                     figures = measure_round(rig, p, args.settle)
                     rounds[p.label].append(figures)
-                    print(f"round {n + 1}: {p.label}: painted after "
+                    idle = figures["idle_ms"]
+                    print(f"round {n + 1}: {p.label}: first frame handled after "
+                          f"{idle if idle is not None else -1:.0f} ms, painted after "
                           f"{figures['painted_ms']:.0f} ms", flush=True)
                 except (RuntimeError, subprocess.TimeoutExpired) as e:
                     failures.append(str(e))

@@ -7,8 +7,6 @@
 #include "vcl/win/Form.h"
 #include "vcl/win/HintWindow.h"
 
-#include <commctrl.h>
-
 #include <cctype>
 
 namespace vcl {
@@ -52,10 +50,8 @@ void TApplication::Finalize() {
 }
 
 void TApplication::Initialize() {
-    INITCOMMONCONTROLSEX controls = {};
-    controls.dwSize = sizeof(controls);
-    controls.dwICC = ICC_WIN95_CLASSES;
-    InitCommonControlsEx(&controls);
+    // Nothing to set up before the forms: the common controls come with the first tooltip
+    // (HintWindow).
 }
 
 void TApplication::SetTitle(const std::string& title) {

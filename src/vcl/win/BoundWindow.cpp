@@ -5,7 +5,6 @@
 #include "vcl/win/Handles.h"
 #include "vcl/win/OSError.h"
 
-#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -138,15 +137,18 @@ void BoundWindow::Deliver(TMessage& message) {
 }
 
 BoundWindow* BoundWindow::BeingMade(HWND window, LPARAM createStruct) {
-    // Our own creation sends WM_NCCREATE from this thread to a window that is nobody's yet;
-    // the parameter is only compared, never followed, until it is known to be ours.
-    if (createStruct == 0 || InSendMessage() || BoundTo(window) != nullptr)
+    // Our own creation sends WM_NCCREATE to a window of this thread that is nobody's yet,
+    // naming the innermost binding being made; it does so also while this thread handles a
+    // message another program sent, so that is no sign of a stranger. The parameter is only
+    // compared, never followed, until it is known to be ours.
+    if (createStruct == 0 || g_creating.empty() || BoundTo(window) != nullptr ||
+        GetWindowThreadProcessId(window, nullptr) != GetCurrentThreadId())
         return nullptr;
     void* const named = reinterpret_cast<const CREATESTRUCTA*>(createStruct)->lpCreateParams;
-    const auto found = std::find(g_creating.begin(), g_creating.end(), named);
-    if (found == g_creating.end() || (*found)->m_window != nullptr)
+    BoundWindow* const innermost = g_creating.back();
+    if (named != innermost || innermost->m_window != nullptr)
         return nullptr;
-    return *found;
+    return innermost;
 }
 
 LRESULT CALLBACK BoundWindow::Procedure(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {

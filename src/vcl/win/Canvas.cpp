@@ -204,8 +204,10 @@ void TCanvas::DrawBitmap(const TRect& dest, TBitmap* bitmap) {
     const int width = bitmap->GetWidth();
     const int height = bitmap->GetHeight();
     if (bitmap->GetTransparent()) {
-        TransparentBlt(m_dc, dest.Left, dest.Top, dest.Width(), dest.Height(), from, 0, 0, width,
-                       height, ColorToGdi(bitmap->GetTransparentColor()));
+        // gdi32's own: the image library's TransparentBlt only forwards to it, and is one
+        // library fewer to load at start.
+        GdiTransparentBlt(m_dc, dest.Left, dest.Top, dest.Width(), dest.Height(), from, 0, 0, width,
+                          height, ColorToGdi(bitmap->GetTransparentColor()));
         return;
     }
     if (dest.Width() == width && dest.Height() == height) {

@@ -379,7 +379,8 @@ void TControl::Loaded() {
 }
 
 void TControl::Invalidate() {
-    if (!m_visible || m_parent == nullptr || !m_parent->HandleAllocated())
+    if (!m_visible || m_parent == nullptr || !m_parent->HandleAllocated() ||
+        !IsWindowVisible(m_parent->HandleOrNull()))
         return;
     const RECT r{m_left, m_top, m_left + m_width, m_top + m_height};
     const bool opaque =

@@ -4,9 +4,14 @@
 // covers the control's rectangle in the window that receives its mouse messages (its
 // parent's window for a window-less control); the tooltip watches that window's mouse
 // messages itself and pops the hint up after the usual delay.
+//
+// Nothing of it is made before it can be seen: the tools are only recorded until the mouse
+// first moves over a window that hosts one. Then the common controls are loaded, the
+// tooltip is made with every recorded tool, and that first move is handed to it.
 
 #include "vcl/core/Types.h"
 #include "vcl/win/Handles.h"
+#include "vcl/win/Message.h"
 
 #include <map>
 #include <string>
@@ -25,8 +30,11 @@ public:
     // Adds, updates or removes the control's tool to match its hint, visibility and place.
     void Update(TControl* control);
     void Remove(TControl* control);
+    // A mouse move in a window of the program: the first one over a window that hosts a
+    // tool makes the tooltip.
+    void MouseMoved(HWND window, const TMessage& message);
 
-    // The tooltip window (null until the first tool is added).
+    // The tooltip window (null until the mouse first moved over a tool's window).
     HWND GetHandle() const { return m_tooltip; }
     bool HasTool(const TControl* control) const { return m_tools.count(control) != 0; }
 
@@ -38,6 +46,7 @@ private:
     };
 
     bool CreateTooltip();
+    void AddTool(const TControl* control, const Tool& tool);
     void DeleteTool(const TControl* control, const Tool& tool);
 
     HWND m_tooltip = nullptr;

@@ -116,10 +116,16 @@ void TMenuItem::AppendTo(HMENU menu) const {
 }
 
 TPopupMenu::TPopupMenu(TComponent* owner)
-    : TComponent(owner), m_items(std::make_unique<TMenuItem>(nullptr)),
-      m_window(TUtilityWndMethod(this, &TPopupMenu::WndProc), this) {}
+    : TComponent(owner), m_items(std::make_unique<TMenuItem>(nullptr)) {}
 
 TPopupMenu::~TPopupMenu() = default;
+
+HWND TPopupMenu::GetWindowHandle() {
+    if (!m_window)
+        m_window =
+            std::make_unique<UtilityWindow>(TUtilityWndMethod(this, &TPopupMenu::WndProc), this);
+    return m_window->Get();
+}
 
 void TPopupMenu::Popup(int x, int y) {
     Track(x, y, false);
@@ -135,7 +141,7 @@ bool TPopupMenu::Track(int x, int y, bool selectFirst) {
     if (!menu)
         return false;
     m_items->AppendTo(menu.Get());
-    HWND owner = m_window.Get();
+    HWND owner = GetWindowHandle();
     HWND previous = GetForegroundWindow();
     // The notification-area menu rule: a tracked menu whose window is not in the foreground
     // stays open when the user clicks elsewhere, and one whose window gets no message after

@@ -90,8 +90,9 @@ public:
     // an item was chosen (false: the menu was cancelled).
     bool PopupFromKeyboard(int x, int y);
 
-    // The hidden window that owns the tracked menu and receives its command.
-    HWND GetWindowHandle() const { return m_window.Get(); }
+    // The hidden window that owns the tracked menu and receives its command, made the
+    // first time it is needed (a menu nobody opens makes none).
+    HWND GetWindowHandle();
 
     const TNotifyEvent& GetOnPopup() const { return m_onPopup; }
     void SetOnPopup(const TNotifyEvent& handler) { m_onPopup = handler; }
@@ -101,7 +102,7 @@ private:
     bool Track(int x, int y, bool selectFirst);
 
     std::unique_ptr<TMenuItem> m_items;
-    UtilityWindow m_window;
+    std::unique_ptr<UtilityWindow> m_window;
     TNotifyEvent m_onPopup;
 };
 

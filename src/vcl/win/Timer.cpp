@@ -28,9 +28,7 @@ private:
     TTimer* m_timer;
 };
 
-TTimer::TTimer(TComponent* owner)
-    : TComponent(owner),
-      m_window(std::make_unique<UtilityWindow>(TUtilityWndMethod(this, &TTimer::WndProc), this)) {}
+TTimer::TTimer(TComponent* owner) : TComponent(owner) {}
 
 TTimer::~TTimer() {
     if (m_tick != nullptr)
@@ -69,6 +67,9 @@ void TTimer::UpdateTimer() {
     StopTimer();
     if (!m_enabled || m_interval == 0 || !m_onTimer)
         return;
+    // The window that gets the ticks is made when the timer first runs.
+    if (!m_window)
+        m_window = std::make_unique<UtilityWindow>(TUtilityWndMethod(this, &TTimer::WndProc), this);
     if (SetTimer(m_window->Get(), kTimerId, m_interval, nullptr) == 0)
         throw LastOSError("Not enough timers available");
     detail::CountHandle(HandleKind::Timer, 1);

@@ -129,7 +129,7 @@ void TWinControl::PaintTo(HDC dc, int x, int y) {
 }
 
 void TWinControl::Invalidate() {
-    if (m_window.Get() != nullptr)
+    if (m_window.Get() != nullptr && IsWindowVisible(m_window.Get()))
         InvalidateRect(m_window.Get(), nullptr,
                        GetControlStyle().Contains(csOpaque) ? FALSE : TRUE);
 }

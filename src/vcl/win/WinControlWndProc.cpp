@@ -1,6 +1,8 @@
 #include "vcl/win/WinControl.h"
 
 #include "vcl/win/AccessibleObject.h"
+#include "vcl/win/Application.h"
+#include "vcl/win/HintWindow.h"
 
 namespace vcl {
 
@@ -32,6 +34,7 @@ void TWinControl::MainWndProc(TMessage& message) {
 void TWinControl::WndProc(TMessage& message) {
     switch (message.Msg) {
     case WM_MOUSEMOVE:
+        Application->GetHintWindow().MouseMoved(HandleOrNull(), message);
         TrackMouse(message);
         break;
     case WM_MOUSELEAVE:
