@@ -445,7 +445,12 @@ def end_programs(tool, programs):
     then waits for each of the programs, killing one that has not ended in 10 s."""
     window = tool.find(cls=MAIN_CLASS, title=MAIN_TITLE)
     if window is not None:
-        tool.post(window, EXIT, TAG)
+        try:
+            tool.post(window, EXIT, TAG)
+        except HarnessError:
+            # A window that went between finding it and posting to it needs no exit command.
+            if tool.find(cls=MAIN_CLASS, title=MAIN_TITLE) is not None:
+                raise
     for program in programs:
         try:
             program.wait(limit=10)
