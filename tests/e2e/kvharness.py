@@ -194,9 +194,27 @@ class Rig:
             self._xdotool(["keyup", modifier])
 
     def pointer(self):
-        out = self._xdotool(["getmouselocation", "--shell"])
-        values = dict(line.split("=", 1) for line in out.splitlines() if "=" in line)
+        values = self._mouse_location()
         return int(values["X"]), int(values["Y"])
+
+    def focus_under_pointer(self):
+        """Gives the display's keyboard to the top-level window under the pointer, as a
+        window manager would after a click there, and waits until it has it.
+
+        With no window manager, Wine gives the display's keyboard to a window its program
+        activates, with a time stamp of that program's own; the display ignores the request
+        when the last program to give the keyboard (the tray's, after a click on an icon)
+        stamped its own later. The Windows side then has the window in front with the focus
+        while every key goes to the tray."""
+        window = self._mouse_location()["WINDOW"]
+        if self._xdotool(["getwindowfocus"]).strip() != window:
+            self._xdotool(["windowfocus", window])
+        wait_until(lambda: self._xdotool(["getwindowfocus"]).strip() == window,
+                   "the display's keyboard at the window under the pointer", limit=10)
+
+    def _mouse_location(self):
+        out = self._xdotool(["getmouselocation", "--shell"])
+        return dict(line.split("=", 1) for line in out.splitlines() if "=" in line)
 
     def capture(self, path):
         """The whole screen as a PNG file."""

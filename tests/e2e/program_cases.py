@@ -769,14 +769,15 @@ def case_the_tray_menu_carries_the_modes(c, scratch):
 
 
 def take_keyboard(c, window):
-    """Gives the main window the keyboard as a person would, with a click on its top bar:
-    with no window manager the display sends the keys to the window it last activated for a
-    click (a click on the tray icon leaves that the tray's). Waits until the program has the
-    window in front with the focus, and for the drag loop the click starts to end."""
+    """Gives the main window the keyboard as a person would, with a click on its top bar.
+    Waits until the program has the window in front with the focus and the display sends
+    it the keys (which the rig sees to, as a window manager would), and for the drag loop
+    the click starts to end."""
     c.click(window, 300, 20)
     wait_until(lambda: bool(c.accessible(window)[0]["state"] & STATE_FOCUSED) and
                getattr(c.tool.foreground(), "hwnd", None) == window.hwnd,
                "the window in front with the keyboard")
+    c.rig.focus_under_pointer()
     time.sleep(0.5)
 
 
@@ -840,18 +841,8 @@ def case_the_keyboard_walks_the_main_window_and_hides_it(c, scratch):
         c.tray_click()
         window = c.main_window()
         take_keyboard(c, window)
-        # The rig's display now and then loses a system key pressed right after a click; a
-        # program that does not hide on Alt+F4 stays up through every try.
-        for attempt in range(3):
-            c.rig.chord("Alt_L", "F4")
-            try:
-                wait_until(lambda: not c.tool.find(hwnd=window).visible, "hidden by Alt+F4",
-                           limit=5)
-                break
-            except AssertionError:
-                if attempt == 2:
-                    raise
-                take_keyboard(c, window)
+        c.rig.chord("Alt_L", "F4")
+        wait_until(lambda: not c.tool.find(hwnd=window).visible, "hidden by Alt+F4")
         wait_until(lambda: not c.shadow().visible, "the shadow hidden with it")
         expect("running after Alt+F4", program.running(), True)
         expect("the mode as the keys left it", c.rig.reg_query("Mode"), ("REG_DWORD", 1))
