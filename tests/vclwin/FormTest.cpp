@@ -537,6 +537,8 @@ TEST(Form, ParentFontFlowsToChildrenUntilTheyChangeTheirOwn) {
 }
 
 TEST(Form, HintsAreToolsOfTheApplicationsTooltip) {
+    // The tooltip is the process's: an earlier test of this process may have made it.
+    const bool first = Application->GetHintWindow().GetHandle() == nullptr;
     std::unique_ptr<TForm> form(wintest::NewForm());
     auto* box = new wintest::Box(form.get(), form.get(), Bounds(10, 20, 30, 40), clBlack);
     auto* panel = new Panel(form.get(), form.get(), Bounds(50, 20, 30, 40), clBlack);
@@ -545,7 +547,15 @@ TEST(Form, HintsAreToolsOfTheApplicationsTooltip) {
     panel->SetHint("Ok");
     panel->SetShowHint(true);
     form->HandleNeeded();
+    // Recorded, but nothing is made until the mouse first moves over a tool's window; a
+    // move over a window that hosts none makes nothing either.
     EXPECT_TRUE(Application->GetHintWindow().HasTool(box));
+    std::unique_ptr<TForm> other(wintest::NewForm());
+    SendMessageA(other->GetHandle(), WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+    if (first) {
+        EXPECT_EQ(Application->GetHintWindow().GetHandle(), nullptr);
+    }
+    SendMessageA(form->GetHandle(), WM_MOUSEMOVE, 0, MAKELPARAM(1, 1));
     HWND tooltip = Application->GetHintWindow().GetHandle();
     ASSERT_NE(tooltip, nullptr);
     EXPECT_NE(GetModuleHandleA("comctl32.dll"), nullptr);

@@ -93,9 +93,7 @@ void HintWindow::Update(TControl* control) {
         m_tools.erase(it);
     }
     m_tools[control] = tool;
-    // Made with the first tool: a tooltip made later, at the first mouse move, left the
-    // window without its system keys (Alt+F4) under Wine.
-    if (CreateTooltip())
+    if (m_tooltip != nullptr)
         AddTool(control, tool);
 }
 
