@@ -83,9 +83,11 @@ void TCustomLabel::AdjustBounds() {
         return;
     TRect rect = GetClientRect();
     {
-        // Measured on the screen's DC: the label need not be on a window yet.
-        WindowDC screen(nullptr);
-        CanvasHandleScope scope(GetCanvas(), screen.Get());
+        // Measured on a memory DC like the screen: the label need not be on a window yet,
+        // and a font chosen into a DC of the display itself costs the display driver a
+        // look at its own settings each time (many times per label under Wine).
+        const OwnedDC measuring = CreateMemoryDC();
+        CanvasHandleScope scope(GetCanvas(), measuring.Get());
         DoDrawText(rect, DrawTextFlags() | DT_CALCRECT);
     }
     int left = GetLeft();
