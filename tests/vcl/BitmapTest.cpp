@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstring>
+#include <memory>
 
 using namespace vcl;
 
@@ -122,6 +123,51 @@ TEST(Bitmap, AssignCopiesPixelsFormatAndSize) {
     EXPECT_EQ(Pixel32(b, 1, 0), (std::array<unsigned char, 4>{9, 8, 7, 6}));
     PutPixel32(a, 1, 0, {0, 0, 0, 0});
     EXPECT_EQ(Pixel32(b, 1, 0), (std::array<unsigned char, 4>{9, 8, 7, 6}));
+}
+
+namespace {
+
+// Stands for a device context holding a bitmap's memory.
+struct MemoryWatcher final : BitmapMemoryUser {
+    int* releases;
+    explicit MemoryWatcher(int* count) : releases(count) {}
+    void ReleaseBitmapMemory() override { ++*releases; }
+};
+
+} // namespace
+
+TEST(Bitmap, AssignOfTheSameSizeAndDepthKeepsTheMemoryAndItsUser) {
+    struct Case {
+        const char* what;
+        int width, height;
+        TPixelFormat format;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"same size and depth", 2, 2, pf32bit, true},
+        {"another width", 3, 2, pf32bit, false},
+        {"another height", 2, 1, pf32bit, false},
+        {"another depth", 2, 2, pf24bit, false},
+    };
+    for (const Case& c : cases) {
+        TBitmap b;
+        b.SetPixelFormat(pf32bit);
+        b.SetSize(2, 2);
+        int releases = 0;
+        b.SetMemoryUser(std::make_unique<MemoryWatcher>(&releases));
+        const unsigned char* memory = b.ScanLine(0);
+        TBitmap a;
+        a.SetPixelFormat(c.format);
+        a.SetSize(c.width, c.height);
+        std::memset(a.ScanLine(0), 7, 3);
+        b.Assign(&a);
+        EXPECT_EQ(b.ScanLine(0) == memory, c.kept) << c.what;
+        EXPECT_EQ(releases, c.kept ? 0 : 1) << c.what;
+        EXPECT_EQ((std::array<int, 3>{b.GetWidth(), b.GetHeight(), b.GetPixelFormat()}),
+                  (std::array<int, 3>{c.width, c.height, c.format}))
+            << c.what;
+        EXPECT_EQ(b.ScanLine(0)[2], 7) << c.what;
+    }
 }
 
 TEST(Bitmap, AssignFromSomethingElseRaisesTheAssignError) {

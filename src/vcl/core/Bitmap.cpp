@@ -112,19 +112,28 @@ void TBitmap::Assign(const TPersistent* source) {
     }
     if (other == this)
         return;
-    std::unique_ptr<PixelBuffer> fresh;
-    if (other->m_buffer) {
-        const std::size_t size =
-            static_cast<std::size_t>(other->Stride()) * static_cast<std::size_t>(other->m_height);
-        fresh =
-            CreatePixelBuffer(other->m_width, other->m_height, StorageBits(other->m_pixelFormat));
-        if (other->m_memoryUser)
-            other->m_memoryUser->BeforePixelAccess();
-        std::memcpy(fresh->Bits(), other->m_buffer->Bits(), size);
+    const std::size_t size =
+        static_cast<std::size_t>(other->Stride()) * static_cast<std::size_t>(other->m_height);
+    if (other->m_buffer && other->m_memoryUser)
+        other->m_memoryUser->BeforePixelAccess();
+    // A picture of the same size and depth is copied into the memory this one has, which
+    // keeps whatever uses that memory (a device context) instead of making both again.
+    if (other->m_buffer && m_buffer && other->m_width == m_width && other->m_height == m_height &&
+        StorageBits(other->m_pixelFormat) == StorageBits(m_pixelFormat)) {
+        if (m_memoryUser)
+            m_memoryUser->BeforePixelAccess();
+        std::memcpy(m_buffer->Bits(), other->m_buffer->Bits(), size);
+    } else {
+        std::unique_ptr<PixelBuffer> fresh;
+        if (other->m_buffer) {
+            fresh = CreatePixelBuffer(other->m_width, other->m_height,
+                                      StorageBits(other->m_pixelFormat));
+            std::memcpy(fresh->Bits(), other->m_buffer->Bits(), size);
+        }
+        if (m_memoryUser)
+            m_memoryUser->ReleaseBitmapMemory();
+        m_buffer = std::move(fresh);
     }
-    if (m_memoryUser)
-        m_memoryUser->ReleaseBitmapMemory();
-    m_buffer = std::move(fresh);
     m_width = other->m_width;
     m_height = other->m_height;
     m_pixelFormat = other->m_pixelFormat;
