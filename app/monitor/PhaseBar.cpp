@@ -26,7 +26,6 @@ int PhaseBar::LevelFor(std::int32_t value) const {
 }
 
 void PhaseBar::Redraw() {
-    vcl::TBitmap picture;
-    m_picture->Render(LevelFor(m_value), m_active, picture);
-    vcl::Fire(m_onPicture, picture);
+    m_picture->Render(LevelFor(m_value), m_active, m_rendered);
+    vcl::Fire(m_onPicture, m_rendered);
 }
