@@ -266,10 +266,9 @@ TEST(KelvixBar, ItsHintTellsItsValue) {
     EXPECT_EQ(image->GetHint(), "Phase 03: \xE2\x88\x92"
                                 "3" +
                                     degrees);
-    // The tooltip, made when the mouse first moves over the form, holds the same words, in
-    // the system's wide text.
-    SendMessageW(form.GetHandle(), WM_MOUSEMOVE, 0, MAKELPARAM(1, 1));
-    HWND tooltip = vcl::Application->GetHintWindow().GetHandle();
+    // The tooltip, made when the mouse first moves over a bar, holds the same words, in the
+    // system's wide text.
+    HWND tooltip = TooltipAfterMoveOver(&form, image->GetLeft() + 1, image->GetTop() + 1);
     ASSERT_NE(tooltip, nullptr);
     wchar_t text[128] = {};
     TTTOOLINFOW info = {};

@@ -3,7 +3,9 @@
 // show it, and a check for whether the form's window has something left to repaint.
 
 #include "vcl/core/Bitmap.h"
+#include "vcl/win/Application.h"
 #include "vcl/win/Form.h"
+#include "vcl/win/HintWindow.h"
 
 #include <windows.h>
 
@@ -43,6 +45,20 @@ inline void ShowPainted(vcl::TForm* form) {
 
 inline bool WaitsForRepaint(vcl::TForm* form) {
     return GetUpdateRect(form->GetHandle(), nullptr, FALSE) != FALSE;
+}
+
+// A mouse move at (x, y) of the form's window, over a hinted control, and the messages
+// handled until the tooltip the move has due is made (for at most a generous five
+// seconds): the tooltip window.
+inline HWND TooltipAfterMoveOver(vcl::TForm* form, int x, int y) {
+    SendMessageW(form->GetHandle(), WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+    const vcl::HintWindow& hints = vcl::Application->GetHintWindow();
+    const DWORD start = GetTickCount();
+    while (hints.IsTooltipDue() && GetTickCount() - start < 5000) {
+        vcl::Application->ProcessMessages();
+        Sleep(1);
+    }
+    return hints.GetHandle();
 }
 
 } // namespace controltest

@@ -889,7 +889,7 @@ def case_the_keyboard_walks_the_main_window_and_hides_it(c, scratch):
 def case_a_screen_reader_reads_the_main_window_from_another_process(c, scratch):
     """AccessibleObjectFromWindow from another process: the main window, its buttons with
     their roles, names and states, and the chart with one part per bar valued by its
-    deviation, also under the chart's own object id."""
+    deviation, also under the chart's own object id; a bar's hint where the pointer rests."""
     source = os.path.join(scratch, "board")
     os.makedirs(source)
     board_file = copy_board(os.path.join(c.boards, "16-phases.board"), source)
@@ -915,6 +915,14 @@ def case_a_screen_reader_reads_the_main_window_from_another_process(c, scratch):
     chart = c.accessible(window, CHART_OBJECT)
     expect("the chart under its own id", [(o["name"], o["value"]) for o in chart[1:]],
            [(name, value) for _, name, value in expected])
+    # The pointer resting on bar 01 pops up its hint (its words are the program's own
+    # business: another process cannot read a tooltip's text) at the pointer.
+    bar = LAYOUT["bar"]
+    x, y = window.left + bar["first_left"] + 5, window.top + bar["top"] + bar["height"] // 2
+    c.rig.move(x, y)
+    tip = c.tool.wait(cls="tooltips_class32", process=EXE_NAME, visible=True)
+    expect("the hint at the pointer", (abs(tip.left - x) < 40, 0 <= tip.top - y < 40),
+           (True, True))
 
     # The power saving mode sheds groups 4-7: their bars are off.
     c.click(window, 680 - POWER_SAVING_CAPTION + 20, 47 + 6)

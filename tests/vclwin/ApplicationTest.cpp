@@ -473,8 +473,9 @@ TEST(Run, FreesEveryFormWhileTheWindowSystemIsUpWhenTheLoopEnds) {
     hinted->SetHint("K.Velta");
     hinted->SetShowHint(true);
     HWND hiddenWindow = Application->GetHandle();
-    // The mouse over the hinted control makes the tooltip.
+    // The mouse over the hinted control has the tooltip made a moment later.
     SendMessageA(hinted->GetHandle(), WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+    wintest::PumpUntil([] { return !Application->GetHintWindow().IsTooltipDue(); });
     HWND tooltip = Application->GetHintWindow().GetHandle();
     ASSERT_NE(tooltip, nullptr);
     RunDriver driver;

@@ -547,15 +547,35 @@ TEST(Form, HintsAreToolsOfTheApplicationsTooltip) {
     panel->SetHint("Ok");
     panel->SetShowHint(true);
     form->HandleNeeded();
-    // Recorded, but nothing is made until the mouse first moves over a tool's window; a
-    // move over a window that hosts none makes nothing either.
+    // Recorded, but nothing is made until the mouse first moves over a tool: a move over
+    // a window that hosts none, or over a tool's window beside every tool, makes nothing.
     EXPECT_TRUE(Application->GetHintWindow().HasTool(box));
-    std::unique_ptr<TForm> other(wintest::NewForm());
-    SendMessageA(other->GetHandle(), WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
     if (first) {
+        std::unique_ptr<TForm> other(wintest::NewForm());
+        SendMessageA(other->GetHandle(), WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+        SendMessageA(form->GetHandle(), WM_MOUSEMOVE, 0, MAKELPARAM(1, 1));
+        wintest::PumpFor(2 * HintWindow::kMakeDelayMs);
+        EXPECT_FALSE(Application->GetHintWindow().IsTooltipDue());
         EXPECT_EQ(Application->GetHintWindow().GetHandle(), nullptr);
+        // A window destroyed while the tooltip is due takes its timer with it: the next move
+        // over a tool has the tooltip due again.
+        {
+            std::unique_ptr<TForm> gone(wintest::NewForm());
+            auto* hinted = new wintest::Box(gone.get(), gone.get(), Bounds(0, 0, 10, 10), clBlack);
+            hinted->SetHint("Gone");
+            hinted->SetShowHint(true);
+            gone->HandleNeeded();
+            SendMessageA(gone->GetHandle(), WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
+            EXPECT_TRUE(Application->GetHintWindow().IsTooltipDue());
+        }
+        // Over a tool, the tooltip is due and made a moment later, from the window's timer.
+        SendMessageA(form->GetHandle(), WM_MOUSEMOVE, 0, MAKELPARAM(12, 22));
+        EXPECT_TRUE(Application->GetHintWindow().IsTooltipDue());
+        EXPECT_EQ(Application->GetHintWindow().GetHandle(), nullptr);
+        EXPECT_TRUE(
+            wintest::PumpUntil([] { return Application->GetHintWindow().GetHandle() != nullptr; }));
+        EXPECT_FALSE(Application->GetHintWindow().IsTooltipDue());
     }
-    SendMessageA(form->GetHandle(), WM_MOUSEMOVE, 0, MAKELPARAM(1, 1));
     HWND tooltip = Application->GetHintWindow().GetHandle();
     ASSERT_NE(tooltip, nullptr);
     EXPECT_NE(GetModuleHandleA("comctl32.dll"), nullptr);

@@ -78,6 +78,7 @@ void BuildShowAndDestroy(int round) {
     // The mouse over the hinted controls' windows gives the tooltip their tools; the menu's
     // window is made when it is first needed.
     SendMessageA(form->GetHandle(), WM_MOUSEMOVE, 0, MAKELPARAM(25, 100));
+    wintest::PumpUntil([] { return !Application->GetHintWindow().IsTooltipDue(); });
     SendMessageA(panel->GetHandle(), WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
     EXPECT_NE(menu->GetWindowHandle(), nullptr);
     panel->GetCanvas()->FillRect(Rect(0, 0, 5, 5)); // a DC taken outside painting

@@ -23,6 +23,8 @@ HMODULE CommonControls() {
 } // namespace
 
 HintWindow::~HintWindow() {
+    if (m_dueIn != nullptr)
+        KillTimer(m_dueIn, reinterpret_cast<UINT_PTR>(this));
     if (m_tooltip != nullptr) {
         DestroyWindow(m_tooltip);
         detail::CountHandle(HandleKind::Window, -1);
@@ -98,23 +100,48 @@ void HintWindow::Update(TControl* control) {
 }
 
 void HintWindow::MouseMoved(HWND window, const TMessage& message) {
-    if (m_tooltip != nullptr || window == nullptr)
+    // A window destroyed before its timer ran took the timer with it.
+    if (m_dueIn != nullptr && !IsWindow(m_dueIn))
+        m_dueIn = nullptr;
+    if (m_tooltip != nullptr || m_dueIn != nullptr || window == nullptr)
         return;
-    const bool hosts = std::any_of(m_tools.begin(), m_tools.end(), [window](const auto& entry) {
-        return entry.second.host == window;
+    const TPoint point{static_cast<short>(LOWORD(message.LParam)),
+                       static_cast<short>(HIWORD(message.LParam))};
+    if (!IsOverTool(window, point))
+        return;
+    // The timer's number is this object: the callback finds it there.
+    if (SetTimer(window, reinterpret_cast<UINT_PTR>(this), kMakeDelayMs, &TooltipDue) != 0)
+        m_dueIn = window;
+}
+
+void CALLBACK HintWindow::TooltipDue(HWND window, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(window, timer);
+    reinterpret_cast<HintWindow*>(timer)->MakeTooltip(window);
+}
+
+bool HintWindow::IsOverTool(HWND window, TPoint point) const {
+    return std::any_of(m_tools.begin(), m_tools.end(), [window, point](const auto& entry) {
+        const TRect& rect = entry.second.rect;
+        return entry.second.host == window && point.x >= rect.Left && point.x < rect.Right &&
+               point.y >= rect.Top && point.y < rect.Bottom;
     });
-    if (!hosts || !CreateTooltip())
+}
+
+void HintWindow::MakeTooltip(HWND window) {
+    m_dueIn = nullptr;
+    if (!CreateTooltip())
         return;
     for (const auto& [control, tool] : m_tools)
         AddTool(control, tool);
-    // The tools watch their windows from now on; this move came before they did.
+    // The tools watch their windows from now on; the pointer came there before they did.
     MSG move = {};
-    move.hwnd = window;
-    move.message = message.Msg;
-    move.wParam = message.WParam;
-    move.lParam = message.LParam;
-    move.time = static_cast<DWORD>(GetMessageTime());
     GetCursorPos(&move.pt);
+    POINT client = move.pt;
+    ScreenToClient(window, &client);
+    move.hwnd = window;
+    move.message = WM_MOUSEMOVE;
+    move.lParam = MAKELPARAM(client.x, client.y);
+    move.time = static_cast<DWORD>(GetTickCount());
     SendMessageW(m_tooltip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&move));
 }
 

@@ -6,8 +6,9 @@
 // messages itself and pops the hint up after the usual delay.
 //
 // Nothing of it is made before it can be seen: the tools are only recorded until the mouse
-// first moves over a window that hosts one. Then the common controls are loaded, the
-// tooltip is made with every recorded tool, and that first move is handed to it.
+// first moves over one of them. A moment later (after the first frame, which a pointer
+// resting where the window opens must not hold up) the common controls are loaded, the
+// tooltip is made with every recorded tool, and the pointer's place is handed to it.
 
 #include "vcl/core/Types.h"
 #include "vcl/win/Handles.h"
@@ -30,13 +31,18 @@ public:
     // Adds, updates or removes the control's tool to match its hint, visibility and place.
     void Update(TControl* control);
     void Remove(TControl* control);
-    // A mouse move in a window of the program: the first one over a window that hosts a
-    // tool makes the tooltip.
+    // A mouse move in a window of the program: the first one over a tool has the tooltip
+    // made kMakeDelayMs later, from the window's timer.
     void MouseMoved(HWND window, const TMessage& message);
 
-    // The tooltip window (null until the mouse first moved over a tool's window).
+    // The tooltip window (null until it was made).
     HWND GetHandle() const { return m_tooltip; }
     bool HasTool(const TControl* control) const { return m_tools.count(control) != 0; }
+    // Whether a move over a tool has the tooltip due.
+    bool IsTooltipDue() const { return m_dueIn != nullptr; }
+
+    // Added to the first hint's usual delay.
+    static constexpr unsigned kMakeDelayMs = 100;
 
 private:
     struct Tool {
@@ -45,11 +51,16 @@ private:
         std::string text;
     };
 
+    static void CALLBACK TooltipDue(HWND window, UINT message, UINT_PTR timer, DWORD time);
+    bool IsOverTool(HWND window, TPoint point) const;
+    void MakeTooltip(HWND window);
     bool CreateTooltip();
     void AddTool(const TControl* control, const Tool& tool);
     void DeleteTool(const TControl* control, const Tool& tool);
 
     HWND m_tooltip = nullptr;
+    // The window whose timer will make the tooltip.
+    HWND m_dueIn = nullptr;
     std::map<const TControl*, Tool> m_tools;
 };
 
