@@ -4,6 +4,7 @@ TEAL = (40, 255, 213)           # AVG colour
 CYAN = (119, 255, 255)          # selected caption
 CYAN_GLOW = (39, 96, 185)
 HOVER = (75, 203, 254)          # button hover text colour
+FOCUS = TEAL                    # the keyboard's focus ring
 RED = (241, 43, 40)             # warning title
 AXIS = (118, 130, 142)
 EDGE = (7, 8, 10)

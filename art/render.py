@@ -26,8 +26,8 @@ from kvart import (binary_rrect, blur, clean, co, drawn_at, drawing_scale,  # no
                    apply_noise, paint, plane, polygon, px, ramp, rgba, rows_mask, rrect,
                    save_bmp, save_ico, save_opaque_png, save_png, scale, shift, sub, text_mask, text_width,
                    vgrad)
-from palette import (AXIS, BAR_STOPS, CYAN, CYAN_GLOW, EDGE, HOVER, RED,  # noqa: E402,F401
-                     TEAL)
+from palette import (AXIS, BAR_STOPS, CYAN, CYAN_GLOW, EDGE, FOCUS, HOVER,  # noqa: E402,F401
+                     RED, TEAL)
 
 # ====================================================================== parts
 
@@ -276,6 +276,8 @@ def cap_picture(L, bar):
 
 
 def close_picture(L, state):
+    """state: "n" raised, "d" pressed, "o" under the mouse, "f" with the keyboard's focus
+    (the lit cross of "o" inside the focus ring)."""
     s = L["main"]["close"]["size"]
     img = new(s, s)
     sock = ellipse(s, s, (0, 0, s, s))
@@ -284,7 +286,7 @@ def close_picture(L, state):
     if state == "d":
         paint(img, face, vgrad(s, s, [(0, (20, 22, 25)), (s, (44, 47, 52))]))
     else:
-        top = (74, 79, 87) if state == "o" else (66, 70, 78)
+        top = (74, 79, 87) if state in ("o", "f") else (66, 70, 78)
         paint(img, face, vgrad(s, s, [(0, top), (s, (32, 34, 38))]))
         hl = sub(face, ellipse(s, s, (1.2, 2.2, s - 1.2, s - 0.2)))
         paint(img, hl, (255, 255, 255), 0.22)
@@ -293,7 +295,7 @@ def close_picture(L, state):
     x = line_mask(s, s, [(a, a), (b, b)], 2.1)
     x2 = line_mask(s, s, [(b, a), (a, b)], 2.1)
     xm = max_mask(x, x2)
-    if state == "o":
+    if state in ("o", "f"):
         paint(img, mul(blur(xm, 2.2), face), (255, 70, 60), 0.9)
         paint(img, xm, (255, 128, 116))
     elif state == "d":
@@ -301,14 +303,35 @@ def close_picture(L, state):
     else:
         paint(img, shift(xm, 0, 1), (0, 0, 0), 0.5)
         paint(img, xm, (178, 186, 195))
+    if state == "f":
+        focus_ring(img, (0, 0, s, s), 1.8)
     return img
+
+
+def focus_ring(img, box, width):
+    """The keyboard's focus: a lit ring in the accent colour just inside the circle box,
+    glowing inward and out into whatever margin the picture has."""
+    w, h = dsize(img)
+    x0, y0, x1, y1 = box
+    outer = ellipse(w, h, box)
+    ring = sub(outer, ellipse(w, h, (x0 + width, y0 + width, x1 - width, y1 - width)))
+    paint(img, blur(ring, 1.3), FOCUS, 0.9)
+    paint(img, ring, FOCUS)
+    # a thin bright core, so the ring reads as light, not as paint
+    core = sub(ellipse(w, h, (x0 + width * 0.35, y0 + width * 0.35,
+                              x1 - width * 0.35, y1 - width * 0.35)),
+               ellipse(w, h, (x0 + width * 0.65, y0 + width * 0.65,
+                              x1 - width * 0.65, y1 - width * 0.65)))
+    paint(img, core, (220, 255, 246), 0.8)
 
 
 def max_mask(a, b):
     return ImageChops.lighter(a, b)
 
 
-def radio_picture(L, checked, hover):
+def radio_picture(L, checked, hover, focus=False):
+    """focus: with the keyboard's focus, a lit ring round the socket and a pointer in the
+    free columns left of it; the checked dot as bright as under the mouse."""
     radio = L["main"]["mode"]["radio"]
     w, h = radio["size"]
     img = new(w, h)
@@ -318,22 +341,29 @@ def radio_picture(L, checked, hover):
     well = ellipse(w, h, (x0 + 0.6, y0 + 0.6, x1 - 0.6, y1 - 0.6))
     paint(img, well, vgrad(w, h, [(y0, (8, 10, 12)), (y1, (24, 27, 31))]))
     ring = sub(well, ellipse(w, h, (x0 + 1.8, y0 + 1.8, x1 - 1.8, y1 - 1.8)))
-    if hover:
+    if focus:
+        cy = (y0 + y1) / 2.0
+        pointer = polygon(w, h, [(x0 - 6.6, cy - 4.2), (x0 - 2.4, cy), (x0 - 6.6, cy + 4.2)])
+        paint(img, blur(pointer, 1.0), FOCUS, 0.7)
+        paint(img, pointer, FOCUS)
+        focus_ring(img, (x0 - 0.6, y0 - 0.6, x1 + 0.6, y1 + 0.6), 2.2)
+    elif hover:
         paint(img, blur(ring, 1.2), HOVER, 0.55)
         paint(img, ring, HOVER, 0.85)
     elif checked:
         paint(img, ring, (44, 120, 150), 0.7)
     else:
         paint(img, ring, (92, 100, 110), 0.55)
+    lit = hover or focus
     if checked:
         cx, cy = (x0 + x1) / 2.0, (y0 + y1) / 2.0
         rd = 3.4
         dot = ellipse(w, h, (cx - rd, cy - rd, cx + rd, cy + rd))
-        paint(img, mul(blur(dot, 2.0 if hover else 1.6), well), CYAN_GLOW,
-              1.0 if hover else 0.9)
+        paint(img, mul(blur(dot, 2.0 if lit else 1.6), well), CYAN_GLOW,
+              1.0 if lit else 0.9)
         paint(img, dot, CYAN)
         core = ellipse(w, h, (cx - 1.6, cy - 2.0, cx + 1.0, cy + 0.4))
-        paint(img, blur(core, 0.6), (255, 255, 255), 0.8 if hover else 0.6)
+        paint(img, blur(core, 0.6), (255, 255, 255), 0.8 if lit else 0.6)
     return img
 
 
@@ -644,12 +674,15 @@ def render_set(root, L, percent):
         save_png(bar_picture(L, bar), os.path.join(res, "color_bar%s.png" % k))
         save_png(cap_picture(L, bar), os.path.join(res, "color_bar_top%s.png" % k))
 
-    for st in ("n", "d", "o"):
+    for st in ("n", "d", "o", "f"):
         save_png(close_picture(L, st), os.path.join(res, "close_%s.png" % st))
     save_png(radio_picture(L, False, False), os.path.join(res, "radio_button_n.png"))
     save_png(radio_picture(L, False, True), os.path.join(res, "radio_button_o.png"))
+    save_png(radio_picture(L, False, False, True), os.path.join(res, "radio_button_f.png"))
     save_png(radio_picture(L, True, False), os.path.join(res, "radio_button_chack_n.png"))
     save_png(radio_picture(L, True, True), os.path.join(res, "radio_button_chack_o.png"))
+    save_png(radio_picture(L, True, False, True),
+             os.path.join(res, "radio_button_chack_f.png"))
     for st, suffix in (("n", "n"), ("d", "d"), ("o", "o"), ("un", "un")):
         save_png(ok_picture(L, st), os.path.join(res, "button01_%s.png" % suffix))
     save_png(warning_picture(L), os.path.join(res, "warning_pic01.png"))

@@ -3,6 +3,7 @@
 #include "app/monitor/ViewChoices.h"
 #include "gui/graphics/image.h"
 #include "layout/Layout.h"
+#include "vcl/core/Exceptions.h"
 
 #include <utility>
 
@@ -27,6 +28,20 @@ constexpr vcl::TColor kModeLabelGlowColor = Rgb(38, 61, 61);
 void LoadIfNamed(const gs::PictureSource& pictures, const std::string& file, vcl::TBitmap* bitmap) {
     if (!file.empty())
         pictures.Load(file, *bitmap);
+}
+
+// The focused picture into Focused and Active both. A missing file is left out: both states
+// then fall back to Hovered.
+void LoadFocusedIfThere(const gs::PictureSource& pictures, const std::string& file,
+                        gs::GsButtonAppearance* appearance) {
+    if (file.empty())
+        return;
+    try {
+        pictures.Load(file, *appearance->GetFocused());
+    } catch (const vcl::EFOpenError&) {
+        return;
+    }
+    appearance->GetActive()->Assign(appearance->GetFocused());
 }
 
 void SetCaptionAndHint(vcl::TControl* control, const char* caption, const char* hint) {
@@ -67,6 +82,7 @@ gs::GsButton* CreateButton(vcl::TWinControl* owner, const gs::PictureSource& pic
     LoadIfNamed(pictures, files.sunken, appearance->GetSunken());
     LoadIfNamed(pictures, files.hovered, appearance->GetHovered());
     LoadIfNamed(pictures, files.disabled, appearance->GetDisabled());
+    LoadFocusedIfThere(pictures, files.focused, appearance);
     // The font reaches the Raised text style, from which the other styles are made when
     // first touched below: it has to come first.
     button->GetFont()->SetName("Arial");
@@ -101,8 +117,10 @@ gs::GsRadioButton* CreateRadioButton(vcl::TWinControl* owner, const gs::PictureS
     gs::GsRadioButtonAppearance* appearance = radio->GetAppearance();
     LoadIfNamed(pictures, files.uncheckedRaised, appearance->GetUnchecked()->GetRaised());
     LoadIfNamed(pictures, files.uncheckedHovered, appearance->GetUnchecked()->GetHovered());
+    LoadFocusedIfThere(pictures, files.uncheckedFocused, appearance->GetUnchecked());
     LoadIfNamed(pictures, files.checkedRaised, appearance->GetChecked()->GetRaised());
     LoadIfNamed(pictures, files.checkedHovered, appearance->GetChecked()->GetHovered());
+    LoadFocusedIfThere(pictures, files.checkedFocused, appearance->GetChecked());
     radio->SetGroupIndex(groupIndex);
     radio->SetInputBkgnd(inputBackground);
     radio->GetFont()->SetColor(kButtonFontColor);
@@ -128,14 +146,16 @@ gs::TsTrayIcon* ViewBuilder::CreateTrayIcon(const std::string& tip) {
 
 gs::GsButton* ViewBuilder::CreateCloseButton() {
     return CreateButton(m_owner, m_pictures, GetViewChoices(m_layout).closeButtonLeft,
-                        layout::kCloseTop, {"close_n.png", "close_d.png", "close_o.png", ""},
-                        nullptr, "Close", m_background);
+                        layout::kCloseTop,
+                        {"close_n.png", "close_d.png", "close_o.png", "", "close_f.png"}, nullptr,
+                        "Close", m_background);
 }
 
 gs::GsRadioButton* ViewBuilder::CreateModeRadioButton(int left, int top) {
     return CreateRadioButton(m_owner, m_pictures, left, top,
-                             {"radio_button_n.png", "radio_button_o.png",
-                              "radio_button_chack_n.png", "radio_button_chack_o.png"},
+                             {"radio_button_n.png", "radio_button_o.png", "radio_button_f.png",
+                              "radio_button_chack_n.png", "radio_button_chack_o.png",
+                              "radio_button_chack_f.png"},
                              nullptr, "", 0, m_background);
 }
 

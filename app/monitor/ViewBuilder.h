@@ -10,7 +10,8 @@
 //
 // Pictures are files of the picture folder the program hands down (its resource folder and
 // PNG loader). A missing file raises the loader's file-open error out of the operation
-// that needs it; nothing here catches it.
+// that needs it; nothing here catches it, except for a focused picture: without one the
+// control shows its hovered picture with the focus, as it would with no focused file named.
 //
 // Places, font heights and glow radii are given at 96 DPI; every control is placed and
 // drawn for the display scale of the pictures it is made from (PictureSource::scale).
@@ -28,19 +29,24 @@
 #include <string>
 
 // The picture files of a push button's states; an empty name leaves that state without one.
+// The focused picture is shown with the keyboard's focus, under the mouse or not (Focused and
+// Active); a missing focused file is no error.
 struct ButtonFiles {
     std::string raised;
     std::string sunken;
     std::string hovered;
     std::string disabled;
+    std::string focused;
 };
 
-// The picture files of a radio button's states; an empty name leaves that state without one.
+// The picture files of a radio button's states, as for a push button.
 struct RadioButtonFiles {
     std::string uncheckedRaised;
     std::string uncheckedHovered;
+    std::string uncheckedFocused;
     std::string checkedRaised;
     std::string checkedHovered;
+    std::string checkedFocused;
 };
 
 // An image of the picture file at (left, top), sized to the picture, blended through its

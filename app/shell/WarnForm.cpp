@@ -118,12 +118,12 @@ void TWarnForm::CreateControls(const gs::PictureSource& pictures) {
     vcl::TBitmap* background = m_background->GetPicture()->GetBitmap();
     m_okButton =
         CreateButton(this, pictures, layout::kOkAt.x, layout::kOkAt.y,
-                     {"button01_n.png", "button01_d.png", "button01_o.png", "button01_un.png"},
+                     {"button01_n.png", "button01_d.png", "button01_o.png", "button01_un.png", ""},
                      "Ok", "Ok", background);
     m_okButton->SetModalResult(kClosed);
     m_closeButton = CreateButton(this, pictures, layout::kDialogCloseAt.x, layout::kDialogCloseAt.y,
-                                 {"close_n.png", "close_d.png", "close_o.png", ""}, nullptr,
-                                 "Close", background);
+                                 {"close_n.png", "close_d.png", "close_o.png", "", "close_f.png"},
+                                 nullptr, "Close", background);
     m_closeButton->SetModalResult(kClosed);
 }
 

@@ -3,6 +3,7 @@
 
 #include "app/monitor/ViewBuilder.h"
 #include "app/monitor/PngReader.h"
+#include "controls/ButtonTesting.h"
 #include "gui/graphics/image.h"
 #include "layout/Layout.h"
 #include "vcl/core/Exceptions.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -99,8 +101,12 @@ TEST(ViewBuilder, EachLayoutPlacesItsCloseButtonAndPictures) {
         EXPECT_EQ(close->GetInputBkgnd(), &view.background);
         EXPECT_TRUE(close->GetVisible());
         EXPECT_TRUE(close->GetAppearance()->GetDisabled()->Empty()) << "no disabled picture";
-        EXPECT_EQ(view.pictures.asked,
-                  (std::vector<std::string>{"close_n.png", "close_d.png", "close_o.png"}));
+        EXPECT_EQ(view.pictures.asked, (std::vector<std::string>{"close_n.png", "close_d.png",
+                                                                 "close_o.png", "close_f.png"}));
+        EXPECT_FALSE(close->GetAppearance()->GetFocused()->Empty());
+        EXPECT_TRUE(
+            SamePixels(*close->GetAppearance()->GetActive(), *close->GetAppearance()->GetFocused()))
+            << "focused under the mouse: the focused picture";
 
         view.pictures.asked.clear();
         gs::GsImage* figure = view.builder->CreateBigFigure();
@@ -141,13 +147,110 @@ TEST(ViewBuilder, ModeRadioButtonsHaveAnEmptyHintThatStillShows) {
     EXPECT_TRUE(radio->GetVisible());
     EXPECT_EQ(view.pictures.asked,
               (std::vector<std::string>{"radio_button_n.png", "radio_button_o.png",
-                                        "radio_button_chack_n.png", "radio_button_chack_o.png"}));
+                                        "radio_button_f.png", "radio_button_chack_n.png",
+                                        "radio_button_chack_o.png", "radio_button_chack_f.png"}));
     gs::GsRadioButtonAppearance* appearance = radio->GetAppearance();
     EXPECT_FALSE(appearance->GetUnchecked()->GetRaised()->Empty());
     EXPECT_FALSE(appearance->GetUnchecked()->GetHovered()->Empty());
     EXPECT_FALSE(appearance->GetChecked()->GetRaised()->Empty());
     EXPECT_FALSE(appearance->GetChecked()->GetHovered()->Empty());
+    for (gs::GsButtonAppearance* set : {appearance->GetUnchecked(), appearance->GetChecked()}) {
+        EXPECT_FALSE(set->GetFocused()->Empty());
+        EXPECT_TRUE(SamePixels(*set->GetActive(), *set->GetFocused()))
+            << "focused under the mouse: the focused picture";
+    }
     EXPECT_EQ(radio->GetFont()->GetColor(), (vcl::RGB)(204, 204, 204));
+}
+
+// What a mode radio button at its place on the shown form paints, with the keyboard's focus,
+// against what it would paint with each of two pictures over the form's background.
+struct FocusedLook {
+    std::unique_ptr<vcl::TBitmap> shown;
+    std::unique_ptr<vcl::TBitmap> focusedFace;
+    std::unique_ptr<vcl::TBitmap> hoveredFace;
+};
+
+FocusedLook ShowFocused(MainView& view, gs::GsRadioButton* radio, const std::string& focusedFile,
+                        const std::string& hoveredFile) {
+    radio->SetTabStop(true);
+    view.form->Show();
+    SetForegroundWindow(view.form->GetHandle());
+    radio->SetFocus();
+    EXPECT_TRUE(wintest::PumpUntil([&] { return radio->Focused(); }));
+    EXPECT_EQ(radio->GetState(), gs::GsButtonState::Focused);
+    radio->Repaint();
+    FocusedLook look;
+    look.shown = buttontest::WindowPixels(radio->GetHandle());
+    const auto face = [&](const std::string& file) {
+        vcl::TBitmap picture;
+        LoadPngFile(GetResourceDir() + file, picture);
+        return buttontest::ExpectedFace(&view.background, radio->GetBoundsRect(), &picture, "",
+                                        nullptr, nullptr, 0);
+    };
+    look.focusedFace = face(focusedFile);
+    look.hoveredFace = face(hoveredFile);
+    return look;
+}
+
+// Pixels whose colour differs by more than a faint change in some channel.
+int ClearlyDifferent(const vcl::TBitmap& a, const vcl::TBitmap& b) {
+    int count = 0;
+    for (int y = 0; y < a.GetHeight(); ++y)
+        for (int x = 0; x < a.GetWidth(); ++x) {
+            const testpixels::Bgr p = testpixels::At24(a, x, y);
+            const testpixels::Bgr q = testpixels::At24(b, x, y);
+            for (int c = 0; c < 3; ++c)
+                if (std::abs(p[c] - q[c]) > 48) {
+                    ++count;
+                    break;
+                }
+        }
+    return count;
+}
+
+TEST(ViewBuilder, AFocusedModeButtonShowsItsFocusedPictureFarFromItsHoveredLook) {
+    struct Case {
+        bool checked;
+        const char* focused;
+        const char* hovered;
+    };
+    for (const Case& c : {Case{false, "radio_button_f.png", "radio_button_o.png"},
+                          Case{true, "radio_button_chack_f.png", "radio_button_chack_o.png"}}) {
+        SCOPED_TRACE(c.focused);
+        MainView view(kBoards[0]);
+        gs::GsRadioButton* radio = view.builder->CreateModeRadioButton(377, 46);
+        radio->SetChecked(c.checked);
+        const FocusedLook look = ShowFocused(view, radio, c.focused, c.hovered);
+        EXPECT_EQ(buttontest::CountDifferences(*look.shown, *look.focusedFace, "focused"), 0);
+        const int pixels = look.shown->GetWidth() * look.shown->GetHeight();
+        EXPECT_GT(ClearlyDifferent(*look.shown, *look.hoveredFace), pixels / 6)
+            << "the focus hardly shows beside the hovered look";
+    }
+}
+
+TEST(ViewBuilder, WithoutFocusedPicturesTheFocusShowsTheHoveredOnes) {
+    MainView view(kBoards[0]);
+    // Every picture but the focused ones, which are not there.
+    const gs::PictureSource pictures{
+        GetResourceDir(), [](const std::string& path, vcl::TBitmap& bitmap) {
+            if (path.size() > 6 && path.compare(path.size() - 6, 6, "_f.png") == 0)
+                throw vcl::EFOpenError("Cannot open file " + path);
+            LoadPngFile(path, bitmap);
+        }};
+    ViewBuilder builder(view.form.get(), &view.background, gs::ChooseLayout(16, 2), pictures);
+    gs::GsButton* close = builder.CreateCloseButton();
+    EXPECT_TRUE(close->GetAppearance()->GetFocused()->Empty());
+    EXPECT_TRUE(close->GetAppearance()->GetActive()->Empty());
+    gs::GsRadioButton* radio = builder.CreateModeRadioButton(377, 46);
+    radio->SetChecked(true);
+    for (gs::GsButtonAppearance* set :
+         {radio->GetAppearance()->GetUnchecked(), radio->GetAppearance()->GetChecked()}) {
+        EXPECT_TRUE(set->GetFocused()->Empty());
+        EXPECT_TRUE(set->GetActive()->Empty());
+    }
+    const FocusedLook look =
+        ShowFocused(view, radio, "radio_button_chack_f.png", "radio_button_chack_o.png");
+    EXPECT_EQ(buttontest::CountDifferences(*look.shown, *look.hoveredFace, "hovered"), 0);
 }
 
 TEST(ViewBuilder, ModeLabelsStartInTheColoursOfAModeNotSelected) {

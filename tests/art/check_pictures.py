@@ -35,6 +35,12 @@ LAYOUTS = {name: dict(lay, bars_p=BARS_FOR[name][0], max_bars=BARS_FOR[name][1])
            for name, lay in L["main"]["layouts"].items()}
 
 
+# The pictures of one button, a state each; "_f" is the look with the keyboard's focus.
+CLOSE_SET = ("close_n.png", "close_d.png", "close_o.png", "close_f.png")
+RADIO_SET = ("radio_button_n.png", "radio_button_o.png", "radio_button_f.png",
+             "radio_button_chack_n.png", "radio_button_chack_o.png", "radio_button_chack_f.png")
+
+
 def _layout_sizes():
     """The sizes the layout file gives the pictures it places."""
     sizes = {}
@@ -43,10 +49,9 @@ def _layout_sizes():
         sizes["color_bar%s.png" % p] = (shape["width"], bar["height"])
         sizes["color_bar_top%s.png" % p] = (shape["width"], bar["cap_height"])
     close = L["main"]["close"]["size"]
-    for n in ("close_n.png", "close_d.png", "close_o.png"):
+    for n in CLOSE_SET:
         sizes[n] = (close, close)
-    for n in ("radio_button_n.png", "radio_button_o.png", "radio_button_chack_n.png",
-              "radio_button_chack_o.png"):
+    for n in RADIO_SET:
         sizes[n] = tuple(L["main"]["mode"]["radio"]["size"])
     for lay in L["main"]["layouts"].values():
         sizes[lay["big_figure"]] = (kvlayout.figure_width(L, lay),
@@ -396,9 +401,7 @@ def case_bars(root):
 
 def case_button_sets(root):
     bad = []
-    for group in (["close_n.png", "close_d.png", "close_o.png"],
-                  ["radio_button_n.png", "radio_button_o.png",
-                   "radio_button_chack_n.png", "radio_button_chack_o.png"],
+    for group in (CLOSE_SET, RADIO_SET,
                   ["button01_n.png", "button01_d.png", "button01_o.png", "button01_un.png"]):
         sizes = {Image.open(res(root, n)).size for n in group}
         if len(sizes) != 1:
@@ -410,6 +413,50 @@ def case_button_sets(root):
     if rw > min(gaps):
         bad.append("radio buttons %d wide run into their caption (%d px right)" % (rw, min(gaps)))
     check(not bad, "; ".join(bad))
+
+
+# The skin's accent colour, the keyboard's focus ring.
+FOCUS = (40, 255, 213)
+
+
+def focus_share(im):
+    """The part of a picture's pixels that are mostly opaque and near the focus colour."""
+    px = im.load()
+    w, h = im.size
+    near = sum(1 for y in range(h) for x in range(w)
+               if px[x, y][3] > 160 and sum((px[x, y][i] - FOCUS[i]) ** 2 for i in range(3)) < 60 ** 2)
+    return near / float(w * h)
+
+
+def case_focus_looks(root):
+    """In every set, each button's focused picture carries a ring in the accent colour that
+    none of its other pictures has; a checked radio button's keeps its lit dot, an unchecked
+    one's its dark well."""
+    bad = []
+    for percent in (100,) + SCALED_SETS:
+        folder = scaled_folder_of(root, percent)
+        load = lambda n: Image.open(os.path.join(folder, n)).convert("RGBA")  # noqa: E731
+        for group in (CLOSE_SET, RADIO_SET[:3], RADIO_SET[3:]):
+            for name in group:
+                share = focus_share(load(name))
+                focused = name.endswith("_f.png")
+                if focused and share < 0.10:
+                    bad.append("%d/%s: only %.0f%% of it in the focus colour"
+                               % (percent, name, share * 100))
+                if not focused and share > 0:
+                    bad.append("%d/%s shows the focus colour" % (percent, name))
+        centre = (scaled(15, percent), scaled(9, percent))
+        for focused, like in (("radio_button_f.png", "radio_button_n.png"),
+                              ("radio_button_chack_f.png", "radio_button_chack_o.png")):
+            a, b = load(focused).getpixel(centre), load(like).getpixel(centre)
+            if max(abs(a[i] - b[i]) for i in range(4)) > 24:
+                bad.append("%d/%s: centre %r, not the %r of %s" % (percent, focused, a, b, like))
+    check(not bad, "; ".join(bad))
+
+
+def scaled_folder_of(root, percent):
+    return os.path.join(root, "resource") if percent == 100 else \
+        os.path.join(root, "resource", str(percent))
 
 
 def inside(name, pic, xy, size, what):
@@ -532,6 +579,7 @@ CASES = [
     ("Shadows", case_shadows),
     ("Bars", case_bars),
     ("ButtonSets", case_button_sets),
+    ("FocusLooks", case_focus_looks),
     ("Placement", case_placement),
     ("Icon", case_icon),
     ("ResourceScript", case_rc),

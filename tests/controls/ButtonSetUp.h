@@ -24,20 +24,23 @@ constexpr vcl::TColor kHoveredColor = Rgb(75, 203, 254);
 constexpr vcl::TColor kDisabledColor = Rgb(72, 72, 72);
 constexpr vcl::TColor kSunkenColor = Rgb(50, 152, 217);
 
-// The four pictures a button gets, in the view builder's order (null: none).
+// The pictures a button gets, in the view builder's order (null: none).
 struct Faces {
     const vcl::TBitmap* raised = nullptr;
     const vcl::TBitmap* sunken = nullptr;
     const vcl::TBitmap* hovered = nullptr;
     const vcl::TBitmap* disabled = nullptr;
+    const vcl::TBitmap* focused = nullptr;
 };
 
-// The four pictures a radio button gets, in the view builder's order (null: none).
+// The pictures a radio button gets, in the view builder's order (null: none).
 struct RadioFaces {
     const vcl::TBitmap* uncheckedRaised = nullptr;
     const vcl::TBitmap* uncheckedHovered = nullptr;
     const vcl::TBitmap* checkedRaised = nullptr;
     const vcl::TBitmap* checkedHovered = nullptr;
+    const vcl::TBitmap* uncheckedFocused = nullptr;
+    const vcl::TBitmap* checkedFocused = nullptr;
 };
 
 // A picture folder whose files are the given bitmaps: each bitmap is named "<n>.face" by the
@@ -72,7 +75,8 @@ inline gs::GsButton* CreateButton(vcl::TWinControl* owner, int left, int top, co
                                   vcl::TBitmap* inputBackground) {
     FaceFolder folder;
     const ButtonFiles files{folder.Add(faces.raised), folder.Add(faces.sunken),
-                            folder.Add(faces.hovered), folder.Add(faces.disabled)};
+                            folder.Add(faces.hovered), folder.Add(faces.disabled),
+                            folder.Add(faces.focused)};
     return ::CreateButton(owner, folder.Source(), left, top, files, caption, hint, inputBackground);
 }
 
@@ -82,9 +86,10 @@ inline gs::GsRadioButton* CreateRadioButton(vcl::TWinControl* owner, int left, i
                                             const char* hint, int groupIndex,
                                             vcl::TBitmap* inputBackground) {
     FaceFolder folder;
-    const RadioButtonFiles files{folder.Add(faces.uncheckedRaised),
-                                 folder.Add(faces.uncheckedHovered),
-                                 folder.Add(faces.checkedRaised), folder.Add(faces.checkedHovered)};
+    const RadioButtonFiles files{
+        folder.Add(faces.uncheckedRaised),  folder.Add(faces.uncheckedHovered),
+        folder.Add(faces.uncheckedFocused), folder.Add(faces.checkedRaised),
+        folder.Add(faces.checkedHovered),   folder.Add(faces.checkedFocused)};
     return ::CreateRadioButton(owner, folder.Source(), left, top, files, caption, hint, groupIndex,
                                inputBackground);
 }

@@ -284,10 +284,10 @@ int main(int argc, char** argv) {
 
         // The dialog: its Ok button, made as the warning dialog makes it.
         Window dialog(backgrounds + "background_warning.bmp");
-        gs::GsButton* ok =
-            CreateButton(dialog.form.get(), folder, 150, 140,
-                         {"button01_n.png", "button01_d.png", "button01_o.png", "button01_un.png"},
-                         "Ok", "Ok", dialog.Background());
+        gs::GsButton* ok = CreateButton(
+            dialog.form.get(), folder, 150, 140,
+            {"button01_n.png", "button01_d.png", "button01_o.png", "button01_un.png", ""}, "Ok",
+            "Ok", dialog.Background());
         ok->SetModalResult(vcl::mrOk);
         ok->SetTabStop(true);
         dialog.form->Show();

@@ -781,6 +781,18 @@ def take_keyboard(c, window):
     time.sleep(0.5)
 
 
+def shoot(c, name):
+    """With --screenshots, the screen as it is now, saved there under the name."""
+    if c.screenshots:
+        os.makedirs(c.screenshots, exist_ok=True)
+        c.rig.capture(os.path.join(c.screenshots, name))
+
+
+def clearly_different(a, b):
+    """How many bytes of two captures of one box differ by more than a faint change."""
+    return sum(1 for x, y in zip(a, b) if abs(x - y) > 48)
+
+
 def focus_states(c, window):
     """The focused flag of the close button and the two mode buttons, as a screen reader
     reads them."""
@@ -804,18 +816,27 @@ def case_the_keyboard_walks_the_main_window_and_hides_it(c, scratch):
     try:
         wait_until(lambda: b"listening" in open(events_path, "rb").read(), "the listener")
         close_box = (window.left + 628, window.top + 15, window.left + 652, window.top + 39)
+        mode_left = window.left + MEDIUM["width"] - PERFORMANCE_RADIO
+        mode_box = (mode_left, window.top + RADIO_TOP, mode_left + RADIO_WIDTH,
+                    window.top + RADIO_TOP + RADIO_HEIGHT)
         take_keyboard(c, window)
         unfocused = settled_capture(c, scratch, close_box)
+        unfocused_mode = settled_capture(c, scratch, mode_box)
+        shoot(c, "keyboard_unfocused_screen.png")
 
         c.rig.key("Tab")
         wait_until(lambda: focus_states(c, window) == [True, False, False], "the close button")
         expect("the close button's focused look",
                settled_capture(c, scratch, close_box) != unfocused, True)
+        shoot(c, "keyboard_focus_close_screen.png")
         c.rig.key("Tab")
         wait_until(lambda: focus_states(c, window) == [False, True, False],
                    "the checked mode button")
         expect("the close button's own look again", settled_capture(c, scratch, close_box),
                unfocused)
+        focused_mode = settled_capture(c, scratch, mode_box)
+        expect("the checked mode button's focused look, far from its own",
+               clearly_different(focused_mode, unfocused_mode) > len(focused_mode) // 6, True)
 
         c.rig.key("Right")
         c.wait_mode(board, 0)
@@ -831,9 +852,8 @@ def case_the_keyboard_walks_the_main_window_and_hides_it(c, scratch):
         wait_until(lambda: focus_states(c, window) == [True, False, False], "back at close")
         c.rig.chord("Shift_L", "Tab")
         wait_until(lambda: focus_states(c, window) == [False, True, False], "Shift+Tab")
-        if c.screenshots:
-            os.makedirs(c.screenshots, exist_ok=True)
-            c.rig.capture(os.path.join(c.screenshots, "keyboard_focus_screen.png"))
+        settled_capture(c, scratch, mode_box)
+        shoot(c, "keyboard_focus_screen.png")
 
         c.rig.key("Escape")
         wait_until(lambda: not c.tool.find(hwnd=window).visible, "hidden by Escape")

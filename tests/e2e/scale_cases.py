@@ -8,7 +8,9 @@ DPI other than 96, on a screen large enough for it, shared by every case of that
 Every place and size is the 96-DPI one of the layout file times the scale of the picture
 set nearest to the DPI, rounded as the program rounds (halves away from zero). With
 --screenshots, the running program in the small and medium layouts and the warning dialog
-are saved there as layout_<name>_<percent>.png and warning_<percent>.png.
+are saved there as layout_<name>_<percent>.png and warning_<percent>.png, and the medium
+window with no focus, the close button's and the mode button's as keyboard_unfocused_,
+keyboard_focus_close_ and keyboard_focus_mode_<percent>.png.
 """
 
 import argparse
@@ -23,7 +25,9 @@ import kvlayout  # noqa: E402
 from kvharness import Rig, board_value, expect, run_cases, set_board_value, wait_until  # noqa: E402
 from program_cases import (CAPTION_TOP, CLOSE_SIZE, CLOSE_TOP, DIALOG, EXE_NAME, HEIGHT,  # noqa: E402
                            LAYOUT, PERFORMANCE_RADIO, POWER_SAVING_CAPTION, RADIO_HEIGHT,
-                           RADIO_TOP, WARN_CLASS, WARN_SHADOW_CLASS, Context, with_program)
+                           RADIO_TOP, RADIO_WIDTH, WARN_CLASS, WARN_SHADOW_CLASS, Context,
+                           clearly_different, focus_states, settled_capture, take_keyboard,
+                           with_program)
 
 # The picture sets, in percent, as the program chooses them.
 SCALES = (100, 125, 150, 175, 200, 250, 300)
@@ -114,6 +118,40 @@ def case_mode_controls_at_their_scaled_places(c, scratch):
 
 
 @with_program
+def case_the_keyboard_focus_shows_at_scale(c, scratch):
+    """Tab gives the close button, then the checked mode button, the look of the keyboard's
+    focus from the scale's own pictures: each box changes clearly from its unfocused look."""
+    s = c.scale
+    width = LAYOUT["main"]["layouts"]["medium"]["width"]
+    _, board = c.start(scratch, "16-phases.board")
+    window = c.main_window()
+    c.wait_mode(board, 1)
+
+    def box(left, top, w, h):
+        x, y = window.left + s(left), window.top + s(top)
+        return (x, y, x + s(w), y + s(h))
+
+    close = box(LAYOUT["main"]["layouts"]["medium"]["close_left"], CLOSE_TOP, CLOSE_SIZE,
+                CLOSE_SIZE)
+    mode = box(width - PERFORMANCE_RADIO, RADIO_TOP, RADIO_WIDTH, RADIO_HEIGHT)
+    take_keyboard(c, window)
+    before = {name: settled_capture(c, scratch, b) for name, b in (("close", close),
+                                                                    ("mode", mode))}
+
+    def shoot(name):
+        c.rig.capture(os.path.join(c.screenshots or scratch, f"keyboard_{name}_{s.percent}.png"))
+
+    shoot("unfocused")
+    for name, states in (("close", [True, False, False]), ("mode", [False, True, False])):
+        c.rig.key("Tab")
+        wait_until(lambda: focus_states(c, window) == states, f"the {name} button focused")
+        after = settled_capture(c, scratch, close if name == "close" else mode)
+        expect(f"the {name} button's focused look, far from its own",
+               clearly_different(after, before[name]) > len(after) // 6, True)
+        shoot(f"focus_{name}")
+
+
+@with_program
 def case_the_warning_dialog_at_scale(c, scratch):
     """The warning dialog and its shadow take the scaled sizes, and a real click on the
     scaled Ok button ends the program."""
@@ -183,6 +221,7 @@ def case_bars_stand_s_times_as_high(c, scratch):
 CASES = [case_window_shadow_and_close_button_at_scale,
          case_bars_stand_s_times_as_high,
          case_mode_controls_at_their_scaled_places,
+         case_the_keyboard_focus_shows_at_scale,
          case_the_warning_dialog_at_scale]
 
 
