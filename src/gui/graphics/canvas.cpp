@@ -1,7 +1,5 @@
 #include "gui/graphics/canvas.h"
 
-#include <memory>
-
 namespace gs {
 
 void CopyCanvasToBitmap(TCanvas* canvas, TBitmap* bitmap, const TRect& rect) {
@@ -29,12 +27,13 @@ void BlendLayerOnCanvas(TCanvas* canvas, const TRect& rect, const TBitmap* layer
                         int opacity) {
     if (rect.IsEmpty())
         return;
-    auto copy = std::make_unique<TBitmap>();
-    copy->SetPixelFormat(vcl::pf24bit);
-    CopyCanvasToBitmap(canvas, copy.get(), rect);
-    BlendLayerClipped(copy.get(), vcl::Rect(0, 0, rect.Width(), rect.Height()), layer, origin,
-                      opacity);
-    CopyBitmapToCanvas(canvas, rect, copy.get(), vcl::Point(0, 0));
+    // The copy is kept from one blend to the next (windows paint on one thread), and for
+    // the process, past every static's end: a paint blends many layers of one size, sixteen
+    // bars for one, and each would otherwise make a bitmap and a device context of its own.
+    static TBitmap* const copy = new TBitmap();
+    CopyCanvasToBitmap(canvas, copy, rect);
+    BlendLayerClipped(copy, vcl::Rect(0, 0, rect.Width(), rect.Height()), layer, origin, opacity);
+    CopyBitmapToCanvas(canvas, rect, copy, vcl::Point(0, 0));
 }
 
 } // namespace gs
