@@ -26,6 +26,7 @@ int PhaseBar::LevelFor(std::int32_t value) const {
 }
 
 void PhaseBar::Redraw() {
-    m_picture->Render(LevelFor(m_value), m_active, m_rendered);
-    vcl::Fire(m_onPicture, m_rendered);
+    vcl::TBitmap picture;
+    m_picture->Render(LevelFor(m_value), m_active, picture);
+    vcl::Fire(m_onPicture, picture);
 }

@@ -49,6 +49,4 @@ private:
     bool m_active = true;
     bool m_hasReading = true;
     TBarPictureEvent m_onPicture;
-    // The last picture handed out; the next one is drawn into its memory.
-    vcl::TBitmap m_rendered;
 };
