@@ -136,6 +136,13 @@ class Rig:
         if dpi:
             self.set_dpi(dpi)
 
+    def park_pointer(self, x, y):
+        """Puts the display's pointer at a screen position for every start from now on (the
+        display starts with it at its centre, where the programs open their windows)."""
+        subprocess.run(["xdotool", "mousemove", str(x), str(y)], env=self.wine.env,
+                       stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, check=True, timeout=HELPER_TIMEOUT_SECONDS)
+
     def set_dpi(self, dpi):
         """The display scale every program started from now on sees (96 is 100 %)."""
         subprocess.run([WINE, "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels",
@@ -457,7 +464,8 @@ def print_table(programs, rounds, hidden, seconds, soak, args):
               " | ".join(c.ljust(w) for c, w in zip(cells, columns)) + " |")
 
     print()
-    print(f"Measured: {args.measured_what}, at {args.dpi} DPI.")
+    pointer = f"the pointer at {args.pointer}" if args.pointer else "the pointer at the centre"
+    print(f"Measured: {args.measured_what}, at {args.dpi} DPI, {pointer}.")
     print(f"Medians over {args.rounds} rounds; ratios to the yardstick in brackets (and to "
           "the skinned yardstick, where it was measured).")
     row("figure", names)
@@ -519,6 +527,9 @@ def parse_args():
                         help="another kvelta.exe measured the same way beside the first, "
                         "for instance another build of it (repeatable)")
     parser.add_argument("--rounds", type=int, default=5)
+    parser.add_argument("--pointer", metavar="X,Y",
+                        help="where the display's pointer rests during the starts (default: "
+                        "the display's centre, over the windows)")
     parser.add_argument("--dpi", type=int, default=96,
                         help="the display's DPI in the rig's prefix (192: 200 %%)")
     parser.add_argument("--settle", type=float, default=3.0,
@@ -598,6 +609,9 @@ def main():
     args.load_before = os.getloadavg()[0]
     started = time.time()
     rig = Rig(build, args.dpi if args.dpi != 96 else None)
+    if args.pointer:
+        x, _, y = args.pointer.partition(",")
+        rig.park_pointer(int(x), int(y))
     print(f"wine rig ready in {time.time() - started:.1f} s "
           f"(display {rig.wine.env.get('DISPLAY')})", flush=True)
     hidden = {}
