@@ -129,7 +129,14 @@ class Rig:
     def reg_query(self, name, key=SETTINGS_KEY):
         """(type, value) of a value, None when it or its key is missing. A REG_DWORD comes
         back as a number, anything else as the text reg prints."""
-        code, out, _ = self.wine(["reg", "query", key, "/v", name])
+        for _ in range(3):
+            code, out, err = self.wine(["reg", "query", key, "/v", name])
+            # reg says so when the key or the value is missing; any other failure is reg's
+            # own (a busy rig), and is tried again.
+            if code == 0 or "Unable to find" in out:
+                break
+        else:
+            raise HarnessError(f"reg query {key} /v {name}: exit {code}\n{out}{err}")
         if code != 0:
             return None
         for line in out.splitlines():
