@@ -55,6 +55,10 @@ PBT_APMRESUMESUSPEND = 7
 TRACE_LINE = re.compile(r'OutputDebugStringA "(.*)"\s*$')
 
 
+# What Wine's loader says when it did not start a program at all.
+NOT_STARTED = "Application could not be started"
+
+
 class HarnessError(AssertionError):
     """A condition the test waited for did not come, or a tool failed."""
 
@@ -111,11 +115,19 @@ class Rig:
         self.close()
 
     def wine(self, args, timeout=120, check=False):
-        """Runs a Windows program to its end: (exit code, stdout, stderr)."""
-        done = subprocess.run([WINE] + list(args), env=self.env, stdin=subprocess.DEVNULL,
-                              capture_output=True, timeout=timeout)
-        out = done.stdout.decode("utf-8", "replace").replace("\r\n", "\n")
-        err = done.stderr.decode("utf-8", "replace").replace("\r\n", "\n")
+        """Runs a Windows program to its end: (exit code, stdout, stderr).
+
+        Now and then, on a busy machine, Wine's loader does not start a program at all and
+        says so ("Application could not be started"); the program never ran, so it is
+        started again, up to three times."""
+        for _ in range(3):
+            done = subprocess.run([WINE] + list(args), env=self.env, stdin=subprocess.DEVNULL,
+                                  capture_output=True, timeout=timeout)
+            out = done.stdout.decode("utf-8", "replace").replace("\r\n", "\n")
+            err = done.stderr.decode("utf-8", "replace").replace("\r\n", "\n")
+            if done.returncode == 0 or NOT_STARTED not in out + err:
+                break
+            time.sleep(0.5)
         if check and done.returncode != 0:
             raise HarnessError(f"{args}: exit {done.returncode}\n{out}{err}")
         return done.returncode, out, err
@@ -129,16 +141,12 @@ class Rig:
     def reg_query(self, name, key=SETTINGS_KEY):
         """(type, value) of a value, None when it or its key is missing. A REG_DWORD comes
         back as a number, anything else as the text reg prints."""
-        for _ in range(3):
-            code, out, err = self.wine(["reg", "query", key, "/v", name])
-            # reg says so when the key or the value is missing; any other failure is reg's
-            # own (a busy rig), and is tried again.
-            if code == 0 or "Unable to find" in out:
-                break
-        else:
-            raise HarnessError(f"reg query {key} /v {name}: exit {code}\n{out}{err}")
+        code, out, err = self.wine(["reg", "query", key, "/v", name])
         if code != 0:
-            return None
+            # reg says so when the key or the value is missing; any other failure is one.
+            if "Unable to find" in out:
+                return None
+            raise HarnessError(f"reg query {key} /v {name}: exit {code}\n{out}{err}")
         for line in out.splitlines():
             parts = line.split(None, 2)
             if len(parts) >= 2 and parts[0] == name and parts[1].startswith("REG_"):
