@@ -8,7 +8,7 @@
 #include "Oc/PtmLib.h"
 #include "app/shell/Settings.h"
 #include "gui/widget/PictureSource.h"
-#include "vcl/win/Form.h"
+#include "gui/widget/ShadowForm.h"
 
 #include <string>
 
@@ -16,7 +16,7 @@ struct ControllerSetup {
     oc::PtmLib* phases = nullptr;
     Settings* settings = nullptr;
     gs::PictureSource pictures;
-    // Follows the main form, and is shown and hidden with it.
-    vcl::TForm* shadow = nullptr;
+    // Follows the main form, is shown and hidden with it, and is drawn for its scale.
+    gs::TDropShadowForm* shadow = nullptr;
     std::string trayTip = "K.Velta";
 };

@@ -4,7 +4,6 @@
 #include "app/monitor/PollingCycle.h"
 #include "app/shell/ForegroundWindow.h"
 #include "app/shell/MainForm.h"
-#include "gui/widget/ShadowForm.h"
 #include "vcl/win/AccessibleObject.h"
 
 #include <cstdint>
@@ -44,8 +43,8 @@ void Director::Initialize() {
     m_chart = std::make_shared<PhaseChartNode>([this] { return PhaseReadouts(); });
     // The shadow was made before the main window, for the system's DPI; the window's own
     // monitor may have another.
-    if (auto* shadow = dynamic_cast<gs::TDropShadowForm*>(m_setup.shadow))
-        shadow->SetScale(m_view.scale);
+    if (m_setup.shadow != nullptr)
+        m_setup.shadow->SetScale(m_view.scale);
     SetPhaseMode(m_setup.settings->GetMode());
     Poll();
     Connect();
@@ -87,8 +86,8 @@ void Director::ChangeDpi(int dpi, const vcl::TRect& suggested) {
         ShowPhaseMode(m_setup.settings->GetMode());
         Poll();
         ConnectDrawnParts();
-        if (auto* shadow = dynamic_cast<gs::TDropShadowForm*>(m_setup.shadow))
-            shadow->SetScale(scale);
+        if (m_setup.shadow != nullptr)
+            m_setup.shadow->SetScale(scale);
     }
     m_view.trayIcon->SetIconDpi(dpi);
     m_form->SetBounds(suggested.Left, suggested.Top, suggested.Width(), suggested.Height());
