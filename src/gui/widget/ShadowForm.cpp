@@ -33,11 +33,7 @@ void TDropShadowForm::Build(const Design& design, const std::string& pictureFile
     m_background->SetBounds(0, 0, design.backgroundWidth, design.backgroundHeight);
     m_background->SetParent(this);
 
-    vcl::TBitmap* picture = m_background->GetPicture()->GetBitmap();
-    picture->SetPixelFormat(vcl::pf32bit);
-    m_pictures.Load(pictureFile, *picture);
-    // Once: the per-pixel window takes premultiplied pixels, and a second run would darken.
-    PremultiplyAlpha(picture);
+    vcl::TBitmap* picture = LoadPicture();
 
     m_formMaker.SetDraggable(false);
     m_formMaker.SetPerPixelAlpha(true);
@@ -58,14 +54,20 @@ void TDropShadowForm::Build(const Design& design, const std::string& pictureFile
 
 TDropShadowForm::~TDropShadowForm() = default;
 
+vcl::TBitmap* TDropShadowForm::LoadPicture() {
+    vcl::TBitmap* picture = m_background->GetPicture()->GetBitmap();
+    picture->SetPixelFormat(vcl::pf32bit);
+    m_pictures.Load(m_pictureFile, *picture);
+    // Once: the per-pixel window takes premultiplied pixels, and a second run would darken.
+    PremultiplyAlpha(picture);
+    return picture;
+}
+
 void TDropShadowForm::SetScale(const vcl::TDisplayScale& scale) {
     if (scale == m_pictures.scale)
         return;
     m_pictures = m_pictures.AtScale(scale);
-    vcl::TBitmap* picture = m_background->GetPicture()->GetBitmap();
-    picture->SetPixelFormat(vcl::pf32bit);
-    m_pictures.Load(m_pictureFile, *picture);
-    PremultiplyAlpha(picture);
+    vcl::TBitmap* picture = LoadPicture();
     SetClientWidth(picture->GetWidth());
     SetClientHeight(picture->GetHeight());
     m_formMaker.ApplyToForm(this, m_background);

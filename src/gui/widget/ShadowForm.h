@@ -69,6 +69,9 @@ protected:
     void CreateParams(vcl::TCreateParams& params) override;
 
 private:
+    // The picture of the current scale, premultiplied, in the background image.
+    vcl::TBitmap* LoadPicture();
+
     vcl::TForm* m_ownerForm;
     std::string m_pictureFile;
     PictureSource m_pictures;
