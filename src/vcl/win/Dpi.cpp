@@ -2,6 +2,7 @@
 
 #include "rtl/Library.h"
 #include "vcl/core/DisplayScale.h"
+#include "vcl/win/Handles.h"
 
 namespace vcl {
 
@@ -14,10 +15,11 @@ constexpr int kEffectiveDpi = 0; // MDT_EFFECTIVE_DPI
 
 int MonitorDpi(HWND window) {
     // shcore is not in every process: it is loaded from the system folder, never from
-    // beside the program.
-    const rtl::Library shcore("shcore.dll", rtl::LibraryPlaces::SystemFolder);
+    // beside the program, once, and kept for the process.
+    static const rtl::Library* const shcore =
+        new rtl::Library("shcore.dll", rtl::LibraryPlaces::SystemFolder);
     const auto getDpiForMonitor =
-        rtl::LookupFunction<GetDpiForMonitorFunction>(shcore.Get(), "GetDpiForMonitor");
+        rtl::LookupFunction<GetDpiForMonitorFunction>(shcore->Get(), "GetDpiForMonitor");
     if (getDpiForMonitor == nullptr)
         return 0;
     HMONITOR monitor = MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST);
@@ -31,11 +33,10 @@ int MonitorDpi(HWND window) {
 } // namespace
 
 int GetSystemDpi() {
-    HDC screen = GetDC(nullptr);
-    if (screen == nullptr)
+    const WindowDC screen(nullptr);
+    if (!screen)
         return kDesignDpi;
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
-    ReleaseDC(nullptr, screen);
+    const int dpi = GetDeviceCaps(screen.Get(), LOGPIXELSX);
     return dpi > 0 ? dpi : kDesignDpi;
 }
 
