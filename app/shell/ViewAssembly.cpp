@@ -40,10 +40,6 @@ std::vector<std::unique_ptr<KelvixBar>> CreateBars(TMainForm& form, const Contro
     return bars;
 }
 
-} // namespace
-
-namespace {
-
 gs::LayoutSize BoardLayout(const ControllerSetup& setup) {
     return gs::ChooseLayout(setup.phases->GetPhaseCount(), setup.phases->GetPhasesPerGroup());
 }

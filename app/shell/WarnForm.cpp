@@ -41,7 +41,7 @@ TWarnForm::TWarnForm(vcl::TComponent* owner, const gs::PictureSource& designPict
     LoadBackground();
 
     m_formMaker.Attach(m_background);
-    CreateControls(m_pictures);
+    CreateControls();
 }
 
 void TWarnForm::LoadBackground() {
@@ -67,7 +67,7 @@ void TWarnForm::DpiChanged(int dpi, const vcl::TRect& suggested) {
         // The form maker sized the form once, when it attached; a new picture sets it anew.
         SetClientWidth(m_background->GetWidth());
         SetClientHeight(m_background->GetHeight());
-        CreateControls(m_pictures);
+        CreateControls();
         m_messageLabel->SetCaption(message);
         if (auto* shadow = dynamic_cast<gs::TDropShadowForm*>(m_shadow))
             shadow->SetScale(scale);
@@ -95,7 +95,7 @@ vcl::TLabel* TWarnForm::CreateLabel(vcl::TColor color, int left, int top) {
     return label;
 }
 
-void TWarnForm::CreateControls(const gs::PictureSource& pictures) {
+void TWarnForm::CreateControls() {
     m_titleLabel = CreateLabel(kTitleColor, layout::kDialogTitleAt.x, layout::kDialogTitleAt.y);
     m_titleLabel->SetCaption("Warning :");
     m_titleLabel->GetFont()->SetStyle(m_titleLabel->GetFont()->GetStyle().Include(vcl::fsBold));
@@ -109,7 +109,7 @@ void TWarnForm::CreateControls(const gs::PictureSource& pictures) {
 
     m_picture = new gs::GsImage(this);
     m_picture->SetParent(this);
-    pictures.Load("warning_pic01.png", *m_picture->GetPicture()->GetBitmap());
+    m_pictures.Load("warning_pic01.png", *m_picture->GetPicture()->GetBitmap());
     m_picture->SetAutoSize(true);
     m_picture->SetAlphaChannel(true);
     m_picture->SetLeft(m_pictures.scale.Scale(layout::kDialogPictureAt.x));
@@ -117,13 +117,14 @@ void TWarnForm::CreateControls(const gs::PictureSource& pictures) {
 
     vcl::TBitmap* background = m_background->GetPicture()->GetBitmap();
     m_okButton =
-        CreateButton(this, pictures, layout::kOkAt.x, layout::kOkAt.y,
+        CreateButton(this, m_pictures, layout::kOkAt.x, layout::kOkAt.y,
                      {"button01_n.png", "button01_d.png", "button01_o.png", "button01_un.png", ""},
                      "Ok", "Ok", background);
     m_okButton->SetModalResult(kClosed);
-    m_closeButton = CreateButton(this, pictures, layout::kDialogCloseAt.x, layout::kDialogCloseAt.y,
-                                 {"close_n.png", "close_d.png", "close_o.png", "", "close_f.png"},
-                                 nullptr, "Close", background);
+    m_closeButton =
+        CreateButton(this, m_pictures, layout::kDialogCloseAt.x, layout::kDialogCloseAt.y,
+                     {"close_n.png", "close_d.png", "close_o.png", "", "close_f.png"}, nullptr,
+                     "Close", background);
     m_closeButton->SetModalResult(kClosed);
 }
 

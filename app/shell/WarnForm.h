@@ -66,7 +66,8 @@ protected:
     bool GetSizeForDpi(int dpi, vcl::TPoint& windowSize) override;
 
 private:
-    void CreateControls(const gs::PictureSource& pictures);
+    // The dialog's controls, drawn from its picture set.
+    void CreateControls();
     // The scale's background: the executable's bitmap at 100 %, the set's PNG otherwise.
     void LoadBackground();
     vcl::TLabel* CreateLabel(vcl::TColor color, int left, int top);
