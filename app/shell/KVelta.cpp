@@ -89,7 +89,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         // items say: the warning then names the rights, not the firmware setup; nor when
         // the firmware cannot be found, when it names that.
         const bool accessDenied = phases.IsAccessDenied();
-        const bool enabled = phases.IsEnabled() && !accessDenied;
+        const bool enabled = IsRunnable(phases.IsEnabled(), accessDenied);
         const Warning warning = ChooseWarning(accessDenied, phases.IsFirmwareMissing());
 
         instance.emplace();

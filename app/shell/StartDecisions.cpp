@@ -16,6 +16,10 @@ StartOutcome ChooseStartOutcome(bool background, bool enabled) {
     return background ? StartOutcome::EndSilently : StartOutcome::ShowWarning;
 }
 
+bool IsRunnable(bool featureEnabled, bool accessDenied) {
+    return featureEnabled && !accessDenied;
+}
+
 Warning ChooseWarning(bool accessDenied, bool firmwareMissing) {
     if (accessDenied)
         return Warning::AccessDenied;

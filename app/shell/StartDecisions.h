@@ -5,6 +5,7 @@
 //   IsBackgroundStart     the switch "-b" (or "-B")
 //   QuitsAtOnce           a background start with the option off ends before anything else
 //   ChooseStartOutcome    the main form's three ways to go on once the forms exist
+//   IsRunnable            whether the firmware lets the program run (the "enabled" above)
 //   ShowsMainFormAtStart  whether the message loop shows the main form (and polling runs)
 //   ChooseWarning         what the warning of a start that cannot run names
 
@@ -28,6 +29,10 @@ enum class StartOutcome {
 };
 
 StartOutcome ChooseStartOutcome(bool background, bool enabled);
+
+// Whether the program may run at all: the firmware has the feature on and let the program
+// read it (refused rights count as disabled, whatever the items say).
+bool IsRunnable(bool featureEnabled, bool accessDenied);
 
 enum class Warning {
     FeatureDisabled, // the firmware reports the feature disabled: its setup turns it on

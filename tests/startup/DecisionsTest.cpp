@@ -109,6 +109,13 @@ TEST(StartDecisions, TheFeatureAndTheSwitchChooseHowTheMainFormGoesOn) {
     }
 }
 
+TEST(StartDecisions, OnlyAnEnabledFeatureWithTheRightsRuns) {
+    EXPECT_TRUE(IsRunnable(true, false));
+    EXPECT_FALSE(IsRunnable(true, true));
+    EXPECT_FALSE(IsRunnable(false, false));
+    EXPECT_FALSE(IsRunnable(false, true));
+}
+
 TEST(StartDecisions, TheWarningNamesRefusedRightsThenMissingFirmwareThenTheSetup) {
     EXPECT_EQ(ChooseWarning(false, false), Warning::FeatureDisabled);
     EXPECT_EQ(ChooseWarning(false, true), Warning::FirmwareMissing);

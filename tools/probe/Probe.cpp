@@ -95,7 +95,7 @@ void PrintPhaseMode(oc::PtmLib& lib) {
 // The program's own decision at a normal start (app/shell/StartDecisions.h), in words.
 bool PrintVerdict(const oc::PtmLib& lib) {
     const bool accessDenied = lib.IsAccessDenied();
-    const bool enabled = lib.IsEnabled() && !accessDenied;
+    const bool enabled = IsRunnable(lib.IsEnabled(), accessDenied);
     if (ChooseStartOutcome(false, enabled) == StartOutcome::RunController) {
         std::printf("verdict: K.Velta will run: the firmware has the feature enabled%s\n",
                     lib.IsDeviceOpen() ? "." : ", but without the device it reads no temperature.");
