@@ -164,7 +164,7 @@ class Rig:
 
     def move(self, x, y):
         """Moves the pointer to a screen position and waits until it is there (xdotool's own
-        --sync can hang). With no window manager, the keyboard goes to the window under it."""
+        --sync can hang)."""
         self._xdotool(["mousemove", str(x), str(y)])
         wait_until(lambda: self.pointer() == (x, y), f"the pointer at {x},{y}", limit=10)
 
@@ -173,16 +173,10 @@ class Rig:
         self.move(x, y)
         self._xdotool(["click", str(button)])
 
-    def pointer_to(self, x, y):
-        """Moves the pointer to a screen position and waits until it is there."""
-        self._xdotool(["mousemove", str(x), str(y)])
-        wait_until(lambda: self.pointer() == (x, y), f"the pointer at {x},{y}", limit=10)
-
     def drag(self, x, y, to_x, to_y, button=1):
         """Presses the button at one screen position, moves the pointer to another in a few
         steps and releases it there."""
-        self._xdotool(["mousemove", str(x), str(y)])
-        wait_until(lambda: self.pointer() == (x, y), f"the pointer at {x},{y}", limit=10)
+        self.move(x, y)
         self._xdotool(["mousedown", str(button)])
         try:
             for step in range(1, 5):
@@ -425,8 +419,9 @@ class Program:
         log_path = os.path.join(log_dir, f"{name}-{time.monotonic_ns()}.stderr")
         out_path = log_path[:-len(".stderr")] + ".stdout"
         with open(log_path, "wb") as err, open(out_path, "wb") as out:
-            process = subprocess.Popen([wine_loader(exe), os.path.abspath(exe)] + [str(a) for a in args],
-                                       env=run_env, cwd=cwd or os.path.dirname(os.path.abspath(exe)),
+            command = [wine_loader(exe), os.path.abspath(exe)] + [str(a) for a in args]
+            process = subprocess.Popen(command, env=run_env,
+                                       cwd=cwd or os.path.dirname(os.path.abspath(exe)),
                                        stdin=subprocess.DEVNULL, stdout=out, stderr=err,
                                        start_new_session=True)
         return cls(process, log_path, out_path)

@@ -507,7 +507,7 @@ def case_the_first_frame_is_the_reference_picture(c, scratch):
     """The first frame of the medium layout and its shadow, before the second poll moves a
     bar, match the reference picture pixel for pixel. KVELTA_FIRST_FRAME_OUT names a file
     that gets what was seen (how the reference was made)."""
-    c.rig.pointer_to(0, 0)  # no hover on any control
+    c.rig.move(0, 0)  # no hover on any control
     program, _ = c.start(scratch, "16-phases.board")
     window = c.main_window()
     width, height = SHADOW_SIZE

@@ -130,23 +130,16 @@ class Rig:
     def __init__(self, build, dpi=None):
         self.build = build
         self.helper = os.path.join(build, "tools", "measure", "kvelta-measure.exe")
-        self.wine = WineRig(build)
+        # The display scale every program sees (None: 96 DPI, 100 %), set before the rig's
+        # Wine server starts.
+        self.wine = WineRig(build, dpi=dpi)
         self.scratch = tempfile.mkdtemp(prefix="kvelta-measure-")
         self.count = 0
-        if dpi:
-            self.set_dpi(dpi)
 
     def park_pointer(self, x, y):
         """Puts the display's pointer at a screen position for every start from now on (the
         display starts with it at its centre, where the programs open their windows)."""
         subprocess.run(["xdotool", "mousemove", str(x), str(y)], env=self.wine.env,
-                       stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL, check=True, timeout=HELPER_TIMEOUT_SECONDS)
-
-    def set_dpi(self, dpi):
-        """The display scale every program started from now on sees (96 is 100 %)."""
-        subprocess.run([WINE, "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels",
-                        "/t", "REG_DWORD", "/d", str(dpi), "/f"], env=self.wine.env,
                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                        stderr=subprocess.DEVNULL, check=True, timeout=HELPER_TIMEOUT_SECONDS)
 
@@ -451,7 +444,8 @@ def median(values):
     return statistics.median(known) if known else None
 
 
-RATIO_KEYS = ("idle_ms", "idle_cpu_ms", "painted_ms", "cpu_ms", "private_bytes", "working_set", "private_commit", "uss")
+RATIO_KEYS = ("idle_ms", "idle_cpu_ms", "painted_ms", "cpu_ms", "private_bytes", "working_set",
+              "private_commit", "uss")
 
 
 def print_table(programs, rounds, hidden, seconds, soak, args):
