@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace gs {
 
@@ -57,7 +58,11 @@ struct BlendWeights {
 template <int TargetBytes>
 void BlendRows(TBitmap* target, const TRect& rect, const TBitmap* layer, TPoint origin,
                int opacity) {
-    const BlendWeights weights(opacity);
+    // Nearly every blend is at full opacity: its weights are worked out once.
+    static const BlendWeights full(255);
+    const std::optional<BlendWeights> other =
+        opacity == 255 ? std::nullopt : std::optional<BlendWeights>(std::in_place, opacity);
+    const BlendWeights& weights = other ? *other : full;
     const bool opaqueByTable = weights.background[255] == 0.0;
     const int width = rect.Width();
     for (int i = 0; i < rect.Height(); ++i) {

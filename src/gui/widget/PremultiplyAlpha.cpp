@@ -11,6 +11,10 @@ void PremultiplyAlpha(vcl::TBitmap* bitmap) {
         std::uint8_t* p = bitmap->ScanLine(y);
         for (int x = 0; x < bitmap->GetWidth(); ++x, p += 4) {
             const unsigned alpha = p[3];
+            // An opaque pixel keeps its colour and a black one stays black: a shadow is
+            // mostly black, a picture mostly opaque.
+            if (alpha == 255 || (p[0] | p[1] | p[2]) == 0)
+                continue;
             for (int ch = 0; ch < 3; ++ch)
                 p[ch] = static_cast<std::uint8_t>(p[ch] * alpha / 255u);
         }
