@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -117,19 +118,24 @@ void PostKey(HWND window, WPARAM key) {
 
 TEST(Timer, ATimerAndAMenuThatNeverRunMakeNoWindow) {
     const int owned = LiveHandleCount(HandleKind::Window);
+    // A top-level window first, so that the thread's input-method window exists already.
+    UtilityWindow topLevel{TUtilityWndMethod()};
+    const int threadWindows = wintest::ThreadWindowCount();
     {
         TTimer timer(nullptr);
         timer.SetEnabled(false);
         Ticks ticks;
         timer.SetOnTimer(TNotifyEvent(&ticks, &Ticks::OnTimer));
         TPopupMenu menu(nullptr);
-        EXPECT_EQ(LiveHandleCount(HandleKind::Window), owned);
-        timer.SetEnabled(true);
         EXPECT_EQ(LiveHandleCount(HandleKind::Window), owned + 1);
-        EXPECT_NE(menu.GetWindowHandle(), nullptr);
+        timer.SetEnabled(true);
         EXPECT_EQ(LiveHandleCount(HandleKind::Window), owned + 2);
+        // Its window is message-only: no top-level window of the thread, none of the display.
+        EXPECT_EQ(wintest::ThreadWindowCount(), threadWindows);
+        EXPECT_NE(menu.GetWindowHandle(), nullptr);
+        EXPECT_EQ(LiveHandleCount(HandleKind::Window), owned + 3);
     }
-    EXPECT_EQ(LiveHandleCount(HandleKind::Window), owned);
+    EXPECT_EQ(LiveHandleCount(HandleKind::Window), owned + 1);
 }
 
 namespace {
@@ -395,6 +401,26 @@ TEST(UtilityWindow, TheHandlerAnswersWhatItHandlesAndTheDefaultProcedureTheRest)
     EXPECT_EQ(boxes, (std::vector<std::string>{"Utility failure."}));
     EXPECT_FALSE(IsWindow(window));
     EXPECT_EQ(LiveHandleCount(HandleKind::Window), owned);
+}
+
+TEST(UtilityWindow, AMessageOnlyWindowGetsWhatIsSentToItButNoBroadcast) {
+    // A message of this test's own, broadcast to every top-level window of the desktop.
+    const UINT broadcast = RegisterWindowMessageA("K.Velta utility window test broadcast");
+    Utility topLevel;
+    Utility messageOnly;
+    UtilityWindow broadcasts(TUtilityWndMethod(&topLevel, &Utility::WndProc));
+    UtilityWindow own(TUtilityWndMethod(&messageOnly, &Utility::WndProc), nullptr,
+                      UtilityReach::OwnMessages);
+    EXPECT_TRUE(wintest::IsThreadWindow(broadcasts.Get()));
+    EXPECT_FALSE(wintest::IsThreadWindow(own.Get()));
+    messageOnly.seen.clear();
+    EXPECT_EQ(SendMessageA(own.Get(), kAnswered, 0, 0), 42);
+    PostMessageA(HWND_BROADCAST, broadcast, 0, 0);
+    PostMessageA(own.Get(), kAnswered, 0, 0);
+    wintest::PumpFor(50);
+    EXPECT_EQ(messageOnly.seen, (std::vector<UINT>{kAnswered, kAnswered}));
+    EXPECT_NE(std::find(topLevel.seen.begin(), topLevel.seen.end(), broadcast),
+              topLevel.seen.end());
 }
 
 TEST(UtilityWindow, ACloseRequestFromAnyoneLeavesTheWindowToItsOwner) {

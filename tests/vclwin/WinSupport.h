@@ -83,6 +83,20 @@ inline int ThreadWindowCount() {
     return count;
 }
 
+inline BOOL CALLBACK FindWindowIn(HWND window, LPARAM sought) {
+    if (window != *reinterpret_cast<HWND*>(sought))
+        return TRUE;
+    *reinterpret_cast<HWND*>(sought) = nullptr;
+    return FALSE;
+}
+
+// The window is one of this thread's top-level windows (a message-only window is not).
+inline bool IsThreadWindow(HWND window) {
+    HWND sought = window;
+    EnumThreadWindows(GetCurrentThreadId(), &FindWindowIn, reinterpret_cast<LPARAM>(&sought));
+    return window != nullptr && sought == nullptr;
+}
+
 // GDI objects of this process: the system's count where it keeps one, else the entries of
 // this process in the GDI handle table (the measuring rig's count, tools/measure).
 inline int GdiObjectCount() {

@@ -67,9 +67,11 @@ void TTimer::UpdateTimer() {
     StopTimer();
     if (!m_enabled || m_interval == 0 || !m_onTimer)
         return;
-    // The window that gets the ticks is made when the timer first runs.
+    // The window that gets the ticks is made when the timer first runs; a tick needs no
+    // broadcast, so it is message-only.
     if (!m_window)
-        m_window = std::make_unique<UtilityWindow>(TUtilityWndMethod(this, &TTimer::WndProc), this);
+        m_window = std::make_unique<UtilityWindow>(TUtilityWndMethod(this, &TTimer::WndProc), this,
+                                                   UtilityReach::OwnMessages);
     if (SetTimer(m_window->Get(), kTimerId, m_interval, nullptr) == 0)
         throw LastOSError("Not enough timers available");
     detail::CountHandle(HandleKind::Timer, 1);

@@ -6,12 +6,16 @@ namespace {
 constexpr char kUtilityClassName[] = "TUtilityWindow";
 } // namespace
 
-UtilityWindow::UtilityWindow(const TUtilityWndMethod& handler, TObject* sender)
+UtilityWindow::UtilityWindow(const TUtilityWndMethod& handler, TObject* sender, UtilityReach reach)
     : m_handler(handler), m_window(TWndMethod(this, &UtilityWindow::WndProc), sender) {
     TCreateParams params;
     params.WinClassName = kUtilityClassName;
-    params.Style = WS_POPUP;
-    params.ExStyle = WS_EX_TOOLWINDOW;
+    if (reach == UtilityReach::Broadcasts) {
+        params.Style = WS_POPUP;
+        params.ExStyle = WS_EX_TOOLWINDOW;
+    } else {
+        params.WndParent = HWND_MESSAGE;
+    }
     m_window.Create(params);
 }
 
