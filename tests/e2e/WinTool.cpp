@@ -1,6 +1,8 @@
 // kv-wintool: looks at and talks to the windows of other programs, for tests that drive a
 // program from outside. One command per run; every window it reports is one line of
-// key=value pairs (the title quoted), so that a script can read it back.
+// key=value pairs (the title quoted), so that a script can read it back. Every run prints
+// at least one line: a failure says why on standard output, a wrong command line on
+// standard error (beginning "kv-wintool:"), so a run that printed nothing never ran.
 //
 //   kv-wintool find       [selection]          the first matching top-level window; exit 1: none
 //   kv-wintool list       [selection]          every matching top-level window
@@ -423,10 +425,14 @@ int ListenToEvents(const Options& options) {
 
 int PrintAccessibleTree(const Options& options) {
     const std::optional<HWND> window = First(options);
-    if (!window)
+    if (!window) {
+        std::printf("no window\n");
         return 1;
-    if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)))
+    }
+    if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {
+        std::printf("no COM\n");
         return 3;
+    }
     IAccessible* object = nullptr;
     const HRESULT result =
         AccessibleObjectFromWindow(*window, static_cast<DWORD>(options.objectId), kIidAccessible,
@@ -446,8 +452,10 @@ int Run(const Options& options) {
     const std::string& c = options.command;
     if (c == "find") {
         const std::optional<HWND> window = First(options);
-        if (!window)
+        if (!window) {
+            std::printf("no window\n");
             return 1;
+        }
         Print(*window);
         return 0;
     }
@@ -458,8 +466,10 @@ int Run(const Options& options) {
     }
     if (c == "children") {
         const std::optional<HWND> window = First(options);
-        if (!window)
+        if (!window) {
+            std::printf("no window\n");
             return 1;
+        }
         std::vector<HWND> children;
         EnumChildWindows(*window, &CollectChild, reinterpret_cast<LPARAM>(&children));
         for (HWND child : children)
@@ -500,8 +510,10 @@ int Run(const Options& options) {
     }
     if (c == "foreground") {
         HWND window = GetForegroundWindow();
-        if (window == nullptr)
+        if (window == nullptr) {
+            std::printf("no window\n");
             return 1;
+        }
         Print(window);
         return 0;
     }

@@ -294,7 +294,16 @@ class WinTool:
         self.exe = os.path.abspath(exe)
 
     def run(self, args, timeout=120):
-        return self.rig.wine([self.exe] + [str(a) for a in args], timeout=timeout)
+        """(exit code, stdout, stderr) of one command. The tool prints a line on every path
+        it takes (its own errors on stderr, beginning "kv-wintool:"), so a run that failed
+        and printed none is one that never reached the tool's own code: it is started again,
+        up to three times, and what Wine printed goes with the last."""
+        for _ in range(3):
+            code, out, err = self.rig.wine([self.exe] + [str(a) for a in args], timeout=timeout)
+            if code == 0 or out.strip() or "kv-wintool:" in err:
+                break
+            time.sleep(0.5)
+        return code, out, err
 
     @staticmethod
     def selection(cls=None, title=None, hwnd=None, process=None):
@@ -341,20 +350,20 @@ class WinTool:
 
     def send(self, window, message, wparam=0, lparam=0, limit=10):
         """SendMessage with a time limit; the window's answer, or None when it gave none."""
-        code, out, _ = self.run(["send", "--hwnd", hex(window.hwnd), message, wparam, lparam,
-                                 "--timeout", int(limit * 1000)], timeout=limit + 60)
+        code, out, err = self.run(["send", "--hwnd", hex(window.hwnd), message, wparam, lparam,
+                                   "--timeout", int(limit * 1000)], timeout=limit + 60)
         match = re.search(r"result=(-?\d+)", out)
         if code == 0 and match:
             return int(match.group(1))
         if code == 2:
             return None
-        raise HarnessError(f"send to {window}: {out.strip()}")
+        raise HarnessError(f"send to {window}: exit {code}: {(out + err).strip()}")
 
     def post(self, window, message, wparam=0, lparam=0):
         """PostMessage: what a program's hook sees (a sent message never passes it)."""
-        code, out, _ = self.run(["post", "--hwnd", hex(window.hwnd), message, wparam, lparam])
+        code, out, err = self.run(["post", "--hwnd", hex(window.hwnd), message, wparam, lparam])
         if code != 0:
-            raise HarnessError(f"post to {window}: {out.strip()}")
+            raise HarnessError(f"post to {window}: exit {code}: {(out + err).strip()}")
 
     def nccreate(self, param, limit=10, **selection):
         """Sends every matching window a WM_NCCREATE with a made-up creation parameter, as
