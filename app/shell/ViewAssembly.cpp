@@ -159,8 +159,7 @@ void RescaleView(TMainForm& form, const ControllerSetup& setup, const vcl::TDisp
     const gs::PictureSource pictures = setup.pictures.AtScale(scale);
     LoadScaledBackground(form, layout, pictures);
     // The form maker sized the form once, when it attached; a new picture sets it anew.
-    form.SetClientWidth(form.Background->GetWidth());
-    form.SetClientHeight(form.Background->GetHeight());
+    form.SetClientSize(form.Background->GetWidth(), form.Background->GetHeight());
     BuildDrawnParts(form, setup, layout, pictures, view);
 }
 

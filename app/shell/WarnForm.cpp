@@ -65,12 +65,11 @@ void TWarnForm::DpiChanged(int dpi, const vcl::TRect& suggested) {
         m_pictures = m_pictures.AtScale(scale);
         LoadBackground();
         // The form maker sized the form once, when it attached; a new picture sets it anew.
-        SetClientWidth(m_background->GetWidth());
-        SetClientHeight(m_background->GetHeight());
+        SetClientSize(m_background->GetWidth(), m_background->GetHeight());
         CreateControls();
         m_messageLabel->SetCaption(message);
-        if (auto* shadow = dynamic_cast<gs::TDropShadowForm*>(m_shadow))
-            shadow->SetScale(scale);
+        if (m_shadow != nullptr)
+            m_shadow->SetScale(scale);
     }
     SetBounds(suggested.Left, suggested.Top, suggested.Width(), suggested.Height());
 }
@@ -178,9 +177,8 @@ bool TWarnForm::DialogKey(WORD key) {
 }
 
 void TWarnForm::Dispatch(vcl::TMessage& message) {
-    if (message.Msg == WM_MOVE && m_shadow != nullptr) {
-        m_shadow->SetLeft(GetLeft());
-        m_shadow->SetTop(GetTop());
-    }
+    // One move, as the main window's shadow follows it.
+    if (message.Msg == WM_MOVE && m_shadow != nullptr)
+        m_shadow->SetBounds(GetLeft(), GetTop(), m_shadow->GetWidth(), m_shadow->GetHeight());
     TForm::Dispatch(message);
 }

@@ -14,6 +14,7 @@
 #include "gui/controls/GsImage.h"
 #include "gui/widget/LayeredFormMaker.h"
 #include "gui/widget/PictureSource.h"
+#include "gui/widget/ShadowForm.h"
 #include "vcl/win/Form.h"
 #include "vcl/win/Image.h"
 #include "vcl/win/Label.h"
@@ -32,10 +33,10 @@ public:
 
     const char* ClassName() const override { return "TWarnForm"; }
 
-    // The shadow that follows the dialog (not owned; null: none). The program sets it once
-    // both forms exist.
-    void SetShadow(vcl::TForm* shadow) { m_shadow = shadow; }
-    vcl::TForm* GetShadow() const { return m_shadow; }
+    // The shadow that follows the dialog and is drawn for its scale (not owned; null: none).
+    // The program sets it once both forms exist.
+    void SetShadow(gs::TDropShadowForm* shadow) { m_shadow = shadow; }
+    gs::TDropShadowForm* GetShadow() const { return m_shadow; }
 
     // Shows the text and the dialog modally; returns when the dialog closes, with its
     // modal result (1 from either button).
@@ -75,7 +76,7 @@ private:
     void FormShow(vcl::TObject* sender);
 
     vcl::TImage* m_background = nullptr;
-    vcl::TForm* m_shadow = nullptr;
+    gs::TDropShadowForm* m_shadow = nullptr;
     gs::PictureSource m_pictures; // the set the dialog is drawn from
     gs::TLayeredFormMaker m_formMaker;
     gs::GsButton* m_okButton = nullptr;

@@ -102,15 +102,15 @@ TEST(WarnForm, EitherButtonEndsTheCentredModalDialogWithOne) {
     for (const bool useOk : {true, false}) {
         SCOPED_TRACE(useOk ? "Ok" : "close");
         TWarnForm dialog(nullptr, ProgramPictures());
-        std::unique_ptr<vcl::TForm> shadow(wintest::NewForm(0, 0, 20, 20));
-        shadow->SetVisible(false);
-        dialog.SetShadow(shadow.get());
+        gs::TWarnShadow shadow(nullptr, &dialog, ProgramPictures());
+        shadow.SetVisible(false);
+        dialog.SetShadow(&shadow);
         RECT shown = {};
         bool shadowShown = false;
         bool modal = false;
         const vcl::TModalResult result = ShowWarningAnd(dialog, kDisabledMessage, [&] {
             GetWindowRect(dialog.GetHandle(), &shown);
-            shadowShown = shadow->GetVisible() && IsWindowVisible(shadow->GetHandle());
+            shadowShown = shadow.GetVisible() && IsWindowVisible(shadow.GetHandle());
             modal = dialog.IsModal();
             (useOk ? dialog.GetOkButton() : dialog.GetCloseButton())->Click();
         });

@@ -68,8 +68,7 @@ void TDropShadowForm::SetScale(const vcl::TDisplayScale& scale) {
         return;
     m_pictures = m_pictures.AtScale(scale);
     vcl::TBitmap* picture = LoadPicture();
-    SetClientWidth(picture->GetWidth());
-    SetClientHeight(picture->GetHeight());
+    SetClientSize(picture->GetWidth(), picture->GetHeight());
     m_formMaker.ApplyToForm(this, m_background);
     picture->SetSize(0, 0);
 }

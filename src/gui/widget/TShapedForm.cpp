@@ -100,8 +100,7 @@ void TShapedFormMaker::PrepareForm() {
         KV_ASSERT(!m_form->GetScaled(), "m_form->Scaled == false", kSource);
     }
     m_image->SetAutoSize(true);
-    m_form->SetClientWidth(m_image->GetWidth());
-    m_form->SetClientHeight(m_image->GetHeight());
+    m_form->SetClientSize(m_image->GetWidth(), m_image->GetHeight());
 }
 
 void TShapedFormMaker::SetDraggable(bool on) {
